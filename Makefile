@@ -1,0 +1,44 @@
+# make play  - install what the build needs, build, and start the game
+# make test  - install what the build needs, build everything (bench/ too) and run the tests
+# make asan  - the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench - run the benchmarks
+# make format - apply .clang-format to our sources
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+GAME_ARGS  ?=
+
+.PHONY: setup configure build play test asan bench format clean
+
+setup:
+	@bash scripts/setup.sh
+
+$(BUILD)/build.ninja: CMakeLists.txt | setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/bin/emberdeep $(GAME_ARGS)
+
+test: build
+	bash scripts/run_tests.sh $(BUILD)
+
+asan: setup
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBER_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	bash scripts/run_tests.sh $(ASAN_BUILD)
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	find src tests bench tools -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,47 @@
+#pragma once
+#include <cmath>
+
+namespace eng {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator*(Vec2 o) const { return {x * o.x, y * o.y}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vec2&) const = default;
+    float length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec2i {
+    int x = 0, y = 0;
+    constexpr bool operator==(const Vec2i&) const = default;
+    constexpr Vec2i operator+(Vec2i o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2i operator-(Vec2i o) const { return {x - o.x, y - o.y}; }
+};
+
+struct Rect2 {
+    Vec2 position;
+    Vec2 size;
+    constexpr bool has_point(Vec2 p) const {
+        return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x && p.y < position.y + size.y;
+    }
+    constexpr bool intersects(const Rect2& o) const {
+        return position.x < o.position.x + o.size.x && o.position.x < position.x + size.x &&
+               position.y < o.position.y + o.size.y && o.position.y < position.y + size.y;
+    }
+    constexpr Vec2 end() const { return position + size; }
+    constexpr bool operator==(const Rect2&) const = default;
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+};
+
+}  // namespace eng

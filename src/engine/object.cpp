@@ -1,0 +1,40 @@
+#include "engine/object.hpp"
+
+#include "engine/task.hpp"
+
+namespace eng {
+
+Object::Object() : life_(std::make_shared<char>(0)) {}
+
+Object::~Object() {
+    life_.reset();
+    cancel_owned_tasks();
+}
+
+void Object::adopt_task(const std::shared_ptr<TaskCoreBase>& core) {
+    core->owner_index = tasks_.size();
+    tasks_.push_back(core);
+}
+
+void Object::release_task(TaskCoreBase* core) {
+    const std::size_t i = core->owner_index;
+    if (i >= tasks_.size() || tasks_[i].get() != core) return;
+    if (i + 1 != tasks_.size()) {
+        tasks_[i] = std::move(tasks_.back());
+        tasks_[i]->owner_index = i;
+    }
+    tasks_.pop_back();
+}
+
+void Object::cancel_owned_tasks() {
+    while (!tasks_.empty()) {
+        std::shared_ptr<TaskCoreBase> t = tasks_.back();
+        t->cancel();
+        if (!tasks_.empty() && tasks_.back() == t) {  // cancel() always releases, but stay safe
+            tasks_.pop_back();
+            t->owner = nullptr;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// Base of everything that can own signal connections and tasks: when an Object dies,
+// the listeners it owns are skipped and its tasks are destroyed without resuming.
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+struct TaskCoreBase;
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Expires when the object is destroyed; signals hold it weakly.
+    std::weak_ptr<void> life_token() const { return life_; }
+
+    // Destroys every task this object owns that has not finished. Their later code never runs.
+    void cancel_owned_tasks();
+    std::size_t owned_task_count() const { return tasks_.size(); }
+
+private:
+    friend struct TaskCoreBase;
+    void adopt_task(const std::shared_ptr<TaskCoreBase>& core);
+    void release_task(TaskCoreBase* core);
+
+    std::shared_ptr<void> life_;
+    std::vector<std::shared_ptr<TaskCoreBase>> tasks_;
+};
+
+}  // namespace eng

@@ -1,0 +1,316 @@
+#pragma once
+// Coroutine tasks for long sequences (battles, the effect queue, transitions, dialogs).
+//
+// A Task starts eagerly: it runs until its first co_await before the call returns. It may be
+// dropped (it then runs on by itself) or awaited by another task. A task whose first parameter
+// is a reference to an Object (which includes every member coroutine of an Object subclass,
+// through *this) is owned by that object: when the object dies the task's frame is destroyed and its later code
+// never runs. A task that awaits a cancelled task is cancelled too.
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/object.hpp"
+#include "engine/signal.hpp"
+
+namespace eng {
+
+struct TaskCoreBase : std::enable_shared_from_this<TaskCoreBase> {
+    std::coroutine_handle<> frame;          // null once finished or destroyed
+    Object* owner = nullptr;                // valid while the task lives: owners cancel their tasks
+    std::size_t owner_index = 0;            // position in the owner's task list
+    std::weak_ptr<TaskCoreBase> awaiter;    // the task waiting for this one, if any
+    bool done = false;
+    bool cancelled = false;
+    bool running = false;                   // between a resume and the next suspension
+    bool awaited = false;                   // a live awaiter holds this task as a child
+
+    virtual ~TaskCoreBase() = default;
+
+    bool alive() const { return !done && !cancelled; }
+    // Resumes a suspended task; a cancelled or finished task is left alone.
+    void resume();
+    // Destroys the frame without resuming it; also cancels the task awaiting this one.
+    void cancel();
+    void attach_owner(Object* o);
+    void finish();  // called from the final suspension point
+};
+
+// Frames cancelled while they were running are destroyed here once they have suspended;
+// the frame loop calls it at the end of every frame.
+void reap_cancelled_tasks();
+
+template <class T>
+struct TaskCore : TaskCoreBase {
+    std::optional<T> value;
+};
+template <>
+struct TaskCore<void> : TaskCoreBase {};
+
+namespace detail {
+
+// Only a reference counts (that is how *this reaches a member coroutine); a pointer parameter
+// is just an argument.
+template <class First, class... Rest>
+Object* owner_from_args(First&& first, Rest&&...) {
+    using F = std::remove_cvref_t<First>;
+    if constexpr (std::is_lvalue_reference_v<First&&> && std::is_base_of_v<Object, F>) {
+        return const_cast<Object*>(static_cast<const Object*>(&first));
+    } else {
+        return nullptr;
+    }
+}
+inline Object* owner_from_args() { return nullptr; }
+
+template <class Core>
+struct PromiseBase {
+    std::shared_ptr<Core> core = std::make_shared<Core>();
+
+    PromiseBase() = default;
+    template <class... A>
+    explicit PromiseBase(A&&... args) {
+        if (Object* o = owner_from_args(args...)) core->attach_owner(o);
+    }
+
+    struct InitialAwaiter {
+        Core* core;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept { core->running = true; }
+    };
+    InitialAwaiter initial_suspend() noexcept { return {core.get()}; }
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) const noexcept {
+            std::shared_ptr<Core> c = h.promise().core;  // keep the core past the frame's end
+            std::shared_ptr<TaskCoreBase> next = c->awaiter.lock();
+            c->frame = nullptr;
+            c->finish();
+            h.destroy();
+            if (next && next->alive() && next->frame) {
+                next->running = true;
+                return next->frame;
+            }
+            return std::noop_coroutine();
+        }
+        void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { std::terminate(); }  // the game uses no exceptions
+};
+
+}  // namespace detail
+
+template <class T = void>
+class [[nodiscard]] Task;
+
+template <class T>
+class Task {
+public:
+    struct promise_type : detail::PromiseBase<TaskCore<T>> {
+        using detail::PromiseBase<TaskCore<T>>::PromiseBase;
+        Task get_return_object() {
+            this->core->frame = std::coroutine_handle<promise_type>::from_promise(*this);
+            return Task(this->core);
+        }
+        template <class U>
+        void return_value(U&& v) {
+            this->core->value.emplace(std::forward<U>(v));
+        }
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<TaskCore<T>> c) : core_(std::move(c)) {}
+    Task(Task&&) noexcept = default;
+    Task& operator=(Task&&) noexcept = default;
+
+    bool is_done() const { return core_ && core_->done; }
+    bool is_cancelled() const { return core_ && core_->cancelled; }
+    bool is_valid() const { return core_ != nullptr; }
+    void cancel() {
+        if (core_) core_->cancel();
+    }
+    // The result of a finished task (only for non-void tasks).
+    const std::optional<T>& result() const { return core_->value; }
+
+    struct Awaiter {
+        std::shared_ptr<TaskCore<T>> child;
+        bool suspended = false;
+        bool await_ready() const noexcept { return child->done; }
+        template <class P>
+        bool await_suspend(std::coroutine_handle<P> h) {
+            if (child->cancelled) {
+                h.promise().core->running = false;
+                h.promise().core->cancel();  // awaiting a cancelled task cancels the waiter
+                return true;
+            }
+            auto self = h.promise().core;
+            self->running = false;
+            child->awaiter = self;
+            child->awaited = true;
+            suspended = true;
+            return true;
+        }
+        T await_resume() { return std::move(*child->value); }
+        ~Awaiter() {
+            // The waiter died first: a child nobody owns goes with it.
+            if (suspended && child && child->alive()) {
+                child->awaiter.reset();
+                if (!child->owner) child->cancel();
+            }
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{std::move(core_)}; }
+    Awaiter operator co_await() & { return Awaiter{core_}; }
+
+private:
+    std::shared_ptr<TaskCore<T>> core_;
+};
+
+template <>
+class Task<void> {
+public:
+    struct promise_type : detail::PromiseBase<TaskCore<void>> {
+        using detail::PromiseBase<TaskCore<void>>::PromiseBase;
+        Task get_return_object() {
+            this->core->frame = std::coroutine_handle<promise_type>::from_promise(*this);
+            return Task(this->core);
+        }
+        void return_void() {}
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<TaskCore<void>> c) : core_(std::move(c)) {}
+    Task(Task&&) noexcept = default;
+    Task& operator=(Task&&) noexcept = default;
+
+    bool is_done() const { return core_ && core_->done; }
+    bool is_cancelled() const { return core_ && core_->cancelled; }
+    bool is_valid() const { return core_ != nullptr; }
+    void cancel() {
+        if (core_) core_->cancel();
+    }
+
+    struct Awaiter {
+        std::shared_ptr<TaskCore<void>> child;
+        bool suspended = false;
+        bool await_ready() const noexcept { return child->done; }
+        template <class P>
+        bool await_suspend(std::coroutine_handle<P> h) {
+            auto self = h.promise().core;
+            self->running = false;
+            if (child->cancelled) {
+                self->cancel();
+                return true;
+            }
+            child->awaiter = self;
+            child->awaited = true;
+            suspended = true;
+            return true;
+        }
+        void await_resume() const noexcept {}
+        ~Awaiter() {
+            if (suspended && child && child->alive()) {
+                child->awaiter.reset();
+                if (!child->owner) child->cancel();
+            }
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{std::move(core_)}; }
+    Awaiter operator co_await() & { return Awaiter{core_}; }
+
+private:
+    std::shared_ptr<TaskCore<void>> core_;
+};
+
+// ---- awaiting a signal -------------------------------------------------------------------------
+// `co_await some_signal` resumes inside that signal's next emit, after the listeners connected
+// before the wait began, and yields the emitted arguments (nothing, one value, or a tuple). If
+// the signal is destroyed first, the waiting task is cancelled.
+
+namespace detail {
+template <class... Args>
+struct SignalResult {
+    using type = std::tuple<std::decay_t<Args>...>;
+};
+template <class A>
+struct SignalResult<A> {
+    using type = std::decay_t<A>;
+};
+template <>
+struct SignalResult<> {
+    using type = void;
+};
+
+// Lives inside the one-shot listener: if the listener is dropped without having fired while the
+// task still waits, the signal went away, so the task can never resume and is cancelled.
+struct SignalWakeGuard {
+    std::weak_ptr<TaskCoreBase> task;
+    std::shared_ptr<bool> fired = std::make_shared<bool>(false);
+    SignalWakeGuard() = default;
+    SignalWakeGuard(const SignalWakeGuard&) = default;
+    SignalWakeGuard(SignalWakeGuard&& o) noexcept : task(std::move(o.task)), fired(std::move(o.fired)) {}
+    ~SignalWakeGuard() {
+        if (fired && !*fired) {
+            if (auto t = task.lock(); t && t->alive() && !t->running) t->cancel();
+        }
+    }
+};
+}  // namespace detail
+
+template <class... Args>
+struct SignalAwaiter {
+    using Result = typename detail::SignalResult<Args...>::type;
+    Signal<Args...>* signal;
+    std::optional<std::tuple<std::decay_t<Args>...>> received;
+    Connection conn;
+    std::shared_ptr<bool> fired;
+
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        auto core = h.promise().core;
+        core->running = false;
+        detail::SignalWakeGuard guard;
+        guard.task = core;
+        fired = guard.fired;
+        conn = signal->connect(
+            [this, guard = std::move(guard)](Args... a) {
+                auto t = guard.task.lock();
+                *guard.fired = true;
+                if (!t || !t->alive()) return;
+                received.emplace(a...);
+                t->resume();
+            },
+            nullptr, CONNECT_ONE_SHOT);
+    }
+    Result await_resume() {
+        if constexpr (sizeof...(Args) == 0) {
+            return;
+        } else if constexpr (sizeof...(Args) == 1) {
+            return std::move(std::get<0>(*received));
+        } else {
+            return std::move(*received);
+        }
+    }
+    ~SignalAwaiter() {
+        // Destroyed while still waiting (the task was cancelled): leave no listener behind.
+        if (fired && !*fired) {
+            *fired = true;
+            conn.disconnect();
+        }
+    }
+};
+
+template <class... Args>
+SignalAwaiter<Args...> operator co_await(Signal<Args...>& s) {
+    return SignalAwaiter<Args...>{&s, std::nullopt, {}, nullptr};
+}
+
+}  // namespace eng
