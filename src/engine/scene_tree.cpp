@@ -19,7 +19,7 @@ constexpr double TIME_EPSILON = 1e-9;
 
 // ---- TaskScheduler ------------------------------------------------------------------------
 
-void TaskScheduler::wait_until(double due, bool pausable, std::weak_ptr<TaskCoreBase> task) {
+void TaskScheduler::wait_until(double due, bool pausable, std::shared_ptr<TaskCoreBase> task) {
     (pausable ? pausable_ : always_).push(Entry{due, seq_++, std::move(task)});
 }
 
@@ -38,9 +38,9 @@ void TaskScheduler::run_due(double always_now, double pausable_now) {
         } else {
             h = a_ready ? &always_ : &pausable_;
         }
-        std::weak_ptr<TaskCoreBase> w = h->top().task;
+        std::shared_ptr<TaskCoreBase> t = std::move(const_cast<Entry&>(h->top()).task);
         h->pop();
-        if (auto t = w.lock()) t->resume();
+        t->resume();
     }
 }
 

@@ -29,7 +29,7 @@ public:
 // Tasks waiting on time. Two clocks: one always runs, one stops while the tree is paused.
 class TaskScheduler {
 public:
-    void wait_until(double due, bool pausable, std::weak_ptr<TaskCoreBase> task);
+    void wait_until(double due, bool pausable, std::shared_ptr<TaskCoreBase> task);
     // Resumes every task due by now that was waiting before this call began, in (due, arrival) order.
     void run_due(double always_now, double pausable_now);
     std::size_t waiting() const { return always_.size() + pausable_.size(); }
@@ -38,7 +38,7 @@ private:
     struct Entry {
         double due;
         std::uint64_t seq;
-        std::weak_ptr<TaskCoreBase> task;
+        std::shared_ptr<TaskCoreBase> task;  // keeps the record, not the frame: cancelled tasks are skipped
         bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
     using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
@@ -148,10 +148,9 @@ struct WaitAwaiter {
     bool await_suspend(std::coroutine_handle<P> h) {
         SceneTree* t = SceneTree::current();
         if (!t) return false;  // no frame loop: nothing could ever wake us, so do not sleep
-        auto core = h.promise().core;
-        core->running = false;
+        h.promise().core->running = false;
         const double now = pausable ? t->time_unpaused() : t->time();
-        t->scheduler().wait_until(now + seconds, pausable, core);
+        t->scheduler().wait_until(now + seconds, pausable, h.promise().core);
         return true;
     }
     void await_resume() const noexcept {}
