@@ -1,0 +1,97 @@
+#pragma once
+// Drawing the tree: canvas layers, the world camera, and the walk that orders items by
+// (layer, z, tree order) and hands each to the renderer with its transform and tint.
+#include <cstddef>
+#include <vector>
+
+#include "engine/node2d.hpp"
+#include "engine/renderer.hpp"
+
+namespace eng {
+
+// Everything under a CanvasLayer is drawn in that layer, above lower layers, and the world
+// camera does not move it. Layer 0 without a CanvasLayer is the world.
+class CanvasLayer : public Node {
+public:
+    explicit CanvasLayer(std::string name = "CanvasLayer", int layer = 1) : Node(std::move(name)), layer_(layer) {}
+    const char* type_name() const override { return "CanvasLayer"; }
+    int layer() const { return layer_; }
+    void set_layer(int l) { layer_ = l; }
+    Vec2 offset() const { return offset_; }
+    void set_offset(Vec2 o) { offset_ = o; }
+    Vec2 scale() const { return scale_; }
+    void set_scale(Vec2 s) { scale_ = s; }
+    bool is_visible() const { return visible_; }
+    void set_visible(bool v) { visible_ = v; }
+
+private:
+    int layer_;
+    Vec2 offset_{};
+    Vec2 scale_{1, 1};
+    bool visible_ = true;
+};
+
+// The world's view: the current camera centres its position on the canvas at its zoom, kept
+// inside its limits. Smoothing is never used: the game pans in discrete steps itself.
+class Camera2D : public Node2D {
+public:
+    using Node2D::Node2D;
+    const char* type_name() const override { return "Camera2D"; }
+
+    void make_current();
+    bool is_current() const;
+    Vec2 zoom() const { return zoom_; }
+    void set_zoom(Vec2 z) { zoom_ = z; }
+    Vec2 offset() const { return offset_; }
+    void set_offset(Vec2 o) { offset_ = o; }
+    // Limits in world units: left, top, right, bottom.
+    void set_limits(float left, float top, float right, float bottom);
+    void clear_limits();
+    // The transform from world to canvas for this camera.
+    Transform2 view_transform(Vec2 canvas_size) const;
+
+protected:
+    void exit_tree() override;
+
+private:
+    Vec2 zoom_{1, 1};
+    Vec2 offset_{};
+    bool has_limits_ = false;
+    float limit_l_ = 0, limit_t_ = 0, limit_r_ = 0, limit_b_ = 0;
+};
+
+// A node whose subtree draws somewhere else (a viewport's own texture) tells the walk to skip it.
+class OffscreenRoot {
+public:
+    virtual ~OffscreenRoot() = default;
+};
+
+struct CanvasDrawStats {
+    std::size_t items = 0;
+};
+
+class Canvas {
+public:
+    // Draws `root`'s subtree. The world layer gets `camera`'s view (the current camera when null).
+    CanvasDrawStats draw(Node* root, Renderer& r, Vec2 canvas_size = {Renderer::CANVAS_W, Renderer::CANVAS_H});
+    // A tint over everything drawn in the world layer (the darkness tint).
+    void set_world_tint(Color c) { world_tint_ = c; }
+    Color world_tint() const { return world_tint_; }
+
+    static Camera2D* current_camera();
+
+private:
+    struct Item {
+        int layer;
+        int z;
+        std::size_t order;
+        CanvasItem* item;
+        Transform2 xform;
+        Color modulate;
+    };
+    void collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root);
+    std::vector<Item> items_;
+    Color world_tint_{};
+};
+
+}  // namespace eng

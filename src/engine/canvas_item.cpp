@@ -1,0 +1,33 @@
+#include "engine/canvas_item.hpp"
+
+#include "engine/canvas.hpp"
+
+namespace eng {
+
+const CanvasItem* CanvasItem::parent_item() const {
+    for (Node* p = parent(); p; p = p->parent()) {
+        if (dynamic_cast<const CanvasLayer*>(p)) return nullptr;  // a layer starts a new canvas
+        if (auto* c = dynamic_cast<const CanvasItem*>(p)) return c;
+    }
+    return nullptr;
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+    for (const Node* n = this; n; n = n->parent()) {
+        if (auto* c = dynamic_cast<const CanvasItem*>(n); c && !c->visible_) return false;
+        if (auto* l = dynamic_cast<const CanvasLayer*>(n); l && !l->is_visible()) return false;
+    }
+    return true;
+}
+
+int CanvasItem::effective_z() const {
+    const CanvasItem* p = parent_item();
+    return z_as_relative_ && p ? p->effective_z() + z_index_ : z_index_;
+}
+
+Transform2 CanvasItem::global_transform() const {
+    const CanvasItem* p = parent_item();
+    return p ? p->global_transform() * local_transform() : local_transform();
+}
+
+}  // namespace eng

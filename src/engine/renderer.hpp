@@ -1,0 +1,74 @@
+#pragma once
+// What canvas items draw through. The SDL renderer implements it for play and screenshots; the
+// null renderer stands in headless. Textures are named by resource path and shared.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/math.hpp"
+
+namespace eng {
+
+using TextureId = std::uint32_t;  // 0: none
+constexpr TextureId NO_TEXTURE = 0;
+
+enum class BlendMode { BLEND, ADD, MULTIPLY, MODULATE, NONE };
+
+struct Vertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;  // 0..1 across the texture
+};
+
+// The three-tone art's colours: dark, mid and light grey map to low, mid and high.
+struct Palette {
+    Color low{0.1f, 0.1f, 0.1f, 1};
+    Color mid{0.5f, 0.5f, 0.5f, 1};
+    Color high{0.9f, 0.9f, 0.9f, 1};
+    bool operator==(const Palette&) const = default;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // The logical canvas every screen is laid out on.
+    static constexpr int CANVAS_W = 1920;
+    static constexpr int CANVAS_H = 1080;
+
+    // A texture from a resource path (relative to res/), mapped through the current palette.
+    // A missing or broken file is reported once and yields a visible magenta stand-in.
+    virtual TextureId texture(std::string_view path) = 0;
+    // The same picture with its grey tones left as they are (pictures that are not three-tone).
+    virtual TextureId texture_raw(std::string_view path) = 0;
+    virtual Vec2i texture_size(TextureId id) const = 0;
+    // Opacity of a texel (0..1), for click masks; 0 outside the picture.
+    virtual float texel_alpha(TextureId id, int x, int y) const = 0;
+
+    virtual void set_palette(const Palette& p) = 0;
+    virtual const Palette& palette() const = 0;
+
+    virtual void draw_texture(TextureId id, const Rect2& src, const Rect2& dst, Color modulate, bool flip_h = false) = 0;
+    virtual void fill_rect(const Rect2& r, Color c) = 0;
+    virtual void draw_geometry(std::span<const Vertex> vertices, std::span<const int> indices,
+                               TextureId id = NO_TEXTURE) = 0;
+    virtual void set_blend_mode(BlendMode m) = 0;
+
+    // Render targets (viewports, light masks, wipes).
+    virtual TextureId create_target(int w, int h) = 0;
+    virtual void release_target(TextureId id) = 0;
+    virtual void push_target(TextureId id) = 0;  // NO_TEXTURE: the screen
+    virtual void pop_target() = 0;
+    virtual void clear(Color c) = 0;
+
+    virtual void set_clip(std::optional<Rect2> r) = 0;
+
+    virtual std::uint64_t draw_calls() const = 0;
+};
+
+// Reads width and height from a PNG header; nullopt when the bytes are not a PNG.
+std::optional<Vec2i> png_size(std::string_view bytes);
+
+}  // namespace eng

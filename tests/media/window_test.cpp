@@ -1,0 +1,129 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/canvas.hpp"
+#include "engine/console.hpp"
+#include "engine/media/window.hpp"
+#include "engine/scene_tree.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+// Draws one texture at its position, scaled, the way sprites will.
+struct Picture : Node2D {
+    TextureId tex = NO_TEXTURE;
+    Vec2 size{};
+    using Node2D::Node2D;
+    void draw(Renderer& r, const Transform2& xf, Color m) override {
+        r.draw_texture(tex, Rect2{}, xf.apply(Rect2{{0, 0}, size}), m);
+    }
+};
+
+struct Readback {
+    SDL_Surface* s = nullptr;
+    ~Readback() {
+        if (s) SDL_FreeSurface(s);
+    }
+    SDL_Color at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+struct WindowTest : ::testing::Test {
+    std::unique_ptr<Window> win;
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ember_window_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        WindowOptions o;
+        o.width = 1920;
+        o.height = 1080;
+        o.hidden = true;
+        o.software = true;
+        win = Window::open(o);
+        if (!win) GTEST_SKIP() << "no display";
+        win->renderer().set_res_root(dir.string());
+    }
+    void TearDown() override {
+        win.reset();
+        fs::remove_all(dir);
+    }
+    // A 2x1 grey picture: dark on the left, light on the right.
+    void write_two_tone(const std::string& name) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        auto* px = static_cast<Uint8*>(s->pixels);
+        const Uint8 v[8] = {64, 64, 64, 255, 192, 192, 192, 255};
+        std::copy(v, v + 8, px);
+        IMG_SavePNG(s, (dir / name).string().c_str());
+        SDL_FreeSurface(s);
+    }
+    Readback read() {
+        Readback rb;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(win->renderer().sdl(), &w, &h);
+        rb.s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_RenderReadPixels(win->renderer().sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, rb.s->pixels, rb.s->pitch);
+        return rb;
+    }
+};
+}  // namespace
+
+TEST_F(WindowTest, PaletteColoursAndNearestScaling) {
+    write_two_tone("tones.png");
+    SceneTree tree;
+    auto* pic = tree.root()->add<Picture>("Pic");
+    Palette p{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    win->renderer().set_palette(p);
+    pic->tex = win->renderer().texture("tones.png");
+    pic->size = {2, 1};
+    pic->set_position({100, 100});
+    pic->set_scale({40, 40});  // each texel becomes a 40x40 block with hard edges
+    Canvas canvas;
+    win->begin_frame(Color{0, 0, 0, 1});
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb = read();
+    SDL_Color left = rb.at(101, 101), left_edge = rb.at(139, 139), right = rb.at(141, 101);
+    EXPECT_EQ((int)left.r, 255);
+    EXPECT_EQ((int)left.b, 0);
+    EXPECT_EQ((int)left_edge.r, 255) << "no blending at the texel edge";
+    EXPECT_EQ((int)right.b, 255);
+    EXPECT_EQ((int)right.r, 0);
+
+    // A new palette rebuilds the same texture with the new colours.
+    win->renderer().set_palette(Palette{{0, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}});
+    win->begin_frame(Color{0, 0, 0, 1});
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb2 = read();
+    EXPECT_EQ((int)rb2.at(101, 101).g, 255);
+    EXPECT_EQ((int)rb2.at(101, 101).r, 0);
+    EXPECT_EQ((int)rb2.at(141, 101).r, 255);
+}
+
+TEST_F(WindowTest, MissingPictureIsReportedAndShownMagenta) {
+    ConsoleCapture cap;
+    TextureId t = win->renderer().texture("nope/missing.png");
+    EXPECT_TRUE(cap.contains("nope/missing.png"));
+    EXPECT_EQ(win->renderer().texture_size(t), (Vec2i{16, 16}));
+    win->begin_frame(Color{0, 0, 0, 1});
+    win->renderer().draw_texture(t, Rect2{}, Rect2{{0, 0}, {16, 16}}, Color{});
+    Readback rb = read();
+    EXPECT_EQ((int)rb.at(5, 5).r, 255);
+    EXPECT_EQ((int)rb.at(5, 5).g, 0);
+    EXPECT_EQ((int)rb.at(5, 5).b, 255);
+}
+
+TEST_F(WindowTest, ScreenshotWritesPng) {
+    win->begin_frame(Color{0, 0, 1, 1});
+    std::string file = (dir / "shot.png").string();
+    ASSERT_TRUE(win->renderer().save_screenshot(file));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->w, 0);
+    SDL_FreeSurface(s);
+}
