@@ -1,0 +1,43 @@
+#pragma once
+// Turns SDL events into our input events and feeds them to Input. Also opens game controllers as
+// they are plugged in and lets go of their buttons when they are unplugged or the window loses
+// the focus (SDL sends no releases then).
+#include <SDL.h>
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/input.hpp"
+
+namespace eng {
+
+// One SDL event as ours, or nothing for events that are not input. Mouse events SDL makes up from
+// touches, and touches it makes up from the mouse, are dropped so one tap never counts twice.
+// Touch positions arrive normalised to the canvas; `canvas_size` turns them into canvas pixels.
+std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_size);
+
+class SdlInput {
+public:
+    explicit SdlInput(Input& input, Vec2 canvas_size = {1920.0f, 1080.0f});
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Handles one event from SDL_PollEvent; returns true when it was input (queued or a
+    // controller plugged in or out).
+    bool handle_event(const SDL_Event& e);
+
+    void set_canvas_size(Vec2 size) { canvas_size_ = size; }
+    std::size_t open_controller_count() const { return controllers_.size(); }
+
+private:
+    void open_controller(int device_index);
+    void close_controller(SDL_JoystickID instance);
+
+    Input& input_;
+    Vec2 canvas_size_;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
+};
+
+}  // namespace eng
