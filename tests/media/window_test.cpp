@@ -178,3 +178,29 @@ TEST_F(WindowTest, AuthoredSpriteUsesThePaletteTones) {
             ASSERT_TRUE(lit == 1 || lit == 3) << x << "," << y;
         }
 }
+
+#include "engine/screen_effects.hpp"
+
+TEST_F(WindowTest, CircleWipeCoversAllButItsHole) {
+    SceneTree tree;
+    auto* wipe = tree.root()->add<CircleWipeRect>("Wipe");
+    wipe->set_centre({960, 540});
+    wipe->set_radius(200);
+    Canvas canvas;
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb = read();
+    EXPECT_EQ((int)rb.at(960, 540).r, 255);  // inside the hole: the white screen
+    EXPECT_EQ((int)rb.at(960 + 150, 540).r, 255);
+    EXPECT_EQ((int)rb.at(960 + 260, 540).r, 0);  // outside: covered
+    EXPECT_EQ((int)rb.at(5, 5).r, 0);
+    EXPECT_EQ((int)rb.at(1915, 1075).r, 0);
+    wipe->set_radius(0);
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    EXPECT_EQ((int)read().at(960, 540).r, 0);
+    wipe->set_radius(wipe->full_radius());
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    EXPECT_EQ((int)read().at(5, 5).r, 255);
+}
