@@ -36,7 +36,8 @@ asan: setup
 	bash scripts/run_tests.sh $(ASAN_BUILD)
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; \
+	  if [ -z "$$DISPLAY" ]; then xvfb-run -a -s "-screen 0 1920x1080x24" $$b; else $$b; fi; done
 
 assets: configure
 	cmake --build $(BUILD) -j $(JOBS) --target assetmaker
