@@ -4,6 +4,7 @@
 #include "engine/canvas.hpp"
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
+#include "engine/files.hpp"
 #include "engine/input.hpp"
 #include "engine/media/sdl_input.hpp"
 #include "engine/media/window.hpp"
@@ -12,6 +13,13 @@
 namespace app {
 
 int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) {
+    // A data folder that cannot be made is reported; the game then runs without saving.
+    if (!opts.data_dir.empty()) eng::set_data_dir(opts.data_dir);
+    const bool can_save = static_cast<bool>(eng::ensure_data_dir());
+    if (!can_save) eng::log_warn("Game", "progress will not be saved this session");
+    // An unwritable data folder is reported but is not a failure of the run itself.
+    const std::size_t errors_before_run = eng::console_error_count();
+
     eng::SceneTree tree;
     tree.input().load_default_bindings();
 
@@ -58,7 +66,7 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     }
     eng::log_info("Game", "quit after " + std::to_string(tree.frame()) + " frames");
     if (tree.quit_requested()) return tree.exit_code();
-    return eng::console_error_count() == 0 && shot_ok ? 0 : 1;
+    return eng::console_error_count() == errors_before_run && shot_ok ? 0 : 1;
 }
 
 }  // namespace app

@@ -119,14 +119,41 @@ void SceneTree::rebuild_order() {
     order_version_ = version_;
 }
 
+std::vector<Node*> SceneTree::fresh_order() const {
+    std::vector<Node*> out;
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        out.push_back(n);
+        for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back(c->get());
+    }
+    return out;
+}
+
+bool SceneTree::order_is_usable() {
+    if (order_version_ == version_) return true;
+    // The walk list must not change under a running walk; lookups then use a fresh list.
+    if (walking_) return false;
+    rebuild_order();
+    return true;
+}
+
 const std::vector<Node*>& SceneTree::nodes_in_order() {
-    if (order_version_ != version_) rebuild_order();
+    if (!order_is_usable()) {
+        scratch_order_ = fresh_order();
+        return scratch_order_;
+    }
     return order_nodes_;
 }
 
 std::size_t SceneTree::tree_order_index(const Node* n) {
     if (!n || n->tree_ != this) return NOT_IN_TREE;
-    if (order_version_ != version_) rebuild_order();
+    if (!order_is_usable()) {
+        const std::vector<Node*> order = fresh_order();
+        auto it = std::find(order.begin(), order.end(), n);
+        return it == order.end() ? NOT_IN_TREE : static_cast<std::size_t>(it - order.begin());
+    }
     const std::size_t i = n->snapshot_index_;
     return i < order_nodes_.size() && order_nodes_[i] == n ? i : NOT_IN_TREE;
 }
@@ -134,8 +161,15 @@ std::size_t SceneTree::tree_order_index(const Node* n) {
 std::vector<Node*> SceneTree::get_nodes_in_group(const std::string& group) {
     auto it = groups_.find(group);
     if (it == groups_.end() || it->second.empty()) return {};
-    if (order_version_ != version_) rebuild_order();
     std::vector<Node*> out = it->second;
+    if (!order_is_usable()) {
+        const std::vector<Node*> order = fresh_order();
+        std::unordered_map<const Node*, std::size_t> at;
+        at.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) at.emplace(order[i], i);
+        std::sort(out.begin(), out.end(), [&](Node* a, Node* b) { return at[a] < at[b]; });
+        return out;
+    }
     std::sort(out.begin(), out.end(), [](Node* a, Node* b) { return a->snapshot_index_ < b->snapshot_index_; });
     return out;
 }
@@ -154,22 +188,26 @@ void SceneTree::remove_updatable(FrameUpdatable* u) {
 
 void SceneTree::run_physics_tick(double dt) {
     if (order_version_ != version_) rebuild_order();
+    walking_ = true;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const Walk& w = order_[i];
         if (!w.node || w.disabled || (paused_ && !w.runs_paused) || w.node->queued_free_) continue;
         w.node->physics_process(dt);
     }
+    walking_ = false;
     areas_->physics_tick();
 }
 
 void SceneTree::process_nodes(double dt) {
     if (order_version_ != version_) rebuild_order();
     // Nodes added during the walk start next frame; removed ones are nulled out of the walk.
+    walking_ = true;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const Walk& w = order_[i];
         if (!w.node || w.disabled || (paused_ && !w.runs_paused) || w.node->queued_free_) continue;
         w.node->process(dt);
     }
+    walking_ = false;
 }
 
 void SceneTree::advance_updatables(double dt) {

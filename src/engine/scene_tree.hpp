@@ -111,6 +111,8 @@ private:
     bool removal_blocked(const Node* n) const;
     void structure_changed() { ++version_; }
     void rebuild_order();
+    bool order_is_usable();
+    std::vector<Node*> fresh_order() const;
     void run_physics_tick(double dt);
     void process_nodes(double dt);
     void advance_updatables(double dt);
@@ -131,6 +133,8 @@ private:
     std::vector<Node*> order_nodes_;
     std::uint64_t version_ = 1;
     std::uint64_t order_version_ = 0;
+    bool walking_ = false;
+    std::vector<Node*> scratch_order_;
 
     std::unordered_map<std::string, std::vector<Node*>> groups_;
     std::vector<std::pair<Node*, std::weak_ptr<void>>> free_queue_;

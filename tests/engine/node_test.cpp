@@ -161,3 +161,30 @@ TEST_F(NodeTest, Node2DGlobalTransformAndDump) {
     EXPECT_NE(dump.find("  A (Node2D) pos=(10,20) visible=false"), std::string::npos) << dump;
     EXPECT_NE(dump.find("    B (Node2D)"), std::string::npos) << dump;
 }
+
+TEST_F(NodeTest, GroupLookupDuringTheWalkLeavesTheWalkAlone) {
+    struct Spawner : Node {
+        using Node::Node;
+        std::vector<Probe*> spawned;
+        void process(double) override {
+            auto* p = tree()->root()->add<Probe>("Late");
+            p->add_to_group("late");
+            spawned.push_back(p);
+        }
+    };
+    struct Looker : Node {
+        using Node::Node;
+        std::size_t seen = 0;
+        void process(double) override { seen = tree()->get_nodes_in_group("late").size(); }
+    };
+    auto* s = tree.root()->add<Spawner>("S");
+    auto* l = tree.root()->add<Looker>("L");
+    auto* early = tree.root()->add<Probe>("Early");
+    frame();
+    EXPECT_EQ(l->seen, 1u);             // the lookup sees the node added this frame...
+    EXPECT_EQ(early->processed, 1);     // ...without re-walking nodes already processed
+    EXPECT_EQ(s->spawned[0]->processed, 0);  // and the new node starts next frame
+    frame();
+    EXPECT_EQ(early->processed, 2);
+    EXPECT_EQ(s->spawned[0]->processed, 1);
+}
