@@ -19,18 +19,27 @@ Node::~Node() {
 }
 
 void Node::set_name(std::string name) {
-    if (name.empty()) return;
-    name_ = parent_ ? parent_->unique_sibling_name(name, this) : std::move(name);
+    if (name.empty() || name == name_) return;
+    if (!parent_) {
+        name_ = std::move(name);
+        return;
+    }
+    parent_->child_by_name_.erase(name_);
+    name_ = parent_->unique_sibling_name(name, this);
+    parent_->child_by_name_[name_] = this;
 }
 
-std::string Node::unique_sibling_name(const std::string& wanted, const Node* self) const {
+std::string Node::unique_sibling_name(const std::string& wanted, const Node* self) {
     auto taken = [&](const std::string& n) {
-        return std::any_of(children_.begin(), children_.end(),
-                           [&](const auto& c) { return c.get() != self && c->name_ == n; });
+        auto it = child_by_name_.find(n);
+        return it != child_by_name_.end() && it->second != self;
     };
     if (!taken(wanted)) return wanted;
-    for (int i = 2;; ++i) {
-        std::string n = wanted + std::to_string(i);
+    // Many siblings share a name (a room's objects): carry on from the last suffix handed out.
+    int& next = next_suffix_[wanted];
+    if (next < 2) next = 2;
+    for (;; ++next) {
+        std::string n = wanted + std::to_string(next);
         if (!taken(n)) return n;
     }
 }
@@ -51,6 +60,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     }
     Node* c = child.get();
     c->name_ = unique_sibling_name(c->name_, c);
+    child_by_name_[c->name_] = c;
     c->parent_ = this;
     children_.push_back(std::move(child));
     if (tree_) {
@@ -81,6 +91,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
+    child_by_name_.erase(out->name_);
     out->parent_ = nullptr;
     if (tree_) tree_->structure_changed();
     return out;
@@ -110,8 +121,7 @@ bool Node::is_ancestor_of(const Node* n) const {
 }
 
 Node* Node::find_child(std::string_view name, bool recursive) const {
-    for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
+    if (auto it = child_by_name_.find(std::string(name)); it != child_by_name_.end()) return it->second;
     if (recursive)
         for (const auto& c : children_)
             if (Node* f = c->find_child(name, true)) return f;
@@ -150,13 +160,8 @@ Node* Node::get_node(std::string_view path) const {
         if (part == "..") {
             cur = cur->parent_;
         } else if (part != "." && !part.empty()) {
-            const Node* next = nullptr;
-            for (const auto& c : cur->children_)
-                if (c->name_ == part) {
-                    next = c.get();
-                    break;
-                }
-            cur = next;
+            auto it = cur->child_by_name_.find(std::string(part));
+            cur = it == cur->child_by_name_.end() ? nullptr : it->second;
         }
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.hpp"
@@ -100,12 +101,14 @@ private:
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
-    std::string unique_sibling_name(const std::string& wanted, const Node* self) const;
+    std::string unique_sibling_name(const std::string& wanted, const Node* self);
     void dump_into(std::string& out, int depth) const;
 
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    std::unordered_map<std::string, Node*> child_by_name_;
+    std::unordered_map<std::string, int> next_suffix_;
     std::vector<std::string> groups_;
     SceneTree* tree_ = nullptr;
     ProcessMode process_mode_ = ProcessMode::INHERIT;

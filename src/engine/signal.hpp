@@ -109,7 +109,7 @@ class Signal {
             // this signal (a task cancelled by losing its wake-up disconnects its own wait).
             std::vector<std::function<void(Args...)>> dropped;
             for (auto& s : slots)
-                if (gone(s)) dropped.push_back(std::move(s.fn));
+                if (gone(s) && s.fn) dropped.push_back(std::move(s.fn));  // fired one-shots are empty already
             std::erase_if(slots, gone);
             needs_compact = false;
         }

@@ -252,14 +252,26 @@ struct SignalResult<> {
 // task still waits, the signal went away, so the task can never resume and is cancelled.
 struct SignalWakeGuard {
     std::weak_ptr<TaskCoreBase> task;
-    std::shared_ptr<bool> fired = std::make_shared<bool>(false);
+    bool armed = true;  // false once fired, or once moved from
     SignalWakeGuard() = default;
-    SignalWakeGuard(const SignalWakeGuard&) = default;
-    SignalWakeGuard(SignalWakeGuard&& o) noexcept : task(std::move(o.task)), fired(std::move(o.fired)) {}
+    SignalWakeGuard(const SignalWakeGuard&) = delete;
+    SignalWakeGuard(SignalWakeGuard&& o) noexcept : task(std::move(o.task)), armed(o.armed) { o.armed = false; }
     ~SignalWakeGuard() {
-        if (fired && !*fired) {
-            if (auto t = task.lock(); t && t->alive() && !t->running) t->cancel();
-        }
+        if (!armed) return;
+        if (auto t = task.lock(); t && t->alive() && !t->running) t->cancel();
+    }
+};
+
+// std::function needs a copyable target; the listener is only ever moved, so copying is never used.
+template <class F>
+struct MoveOnlyCallable {
+    F f;
+    MoveOnlyCallable(F&& fn) : f(std::move(fn)) {}
+    MoveOnlyCallable(MoveOnlyCallable&&) noexcept = default;
+    MoveOnlyCallable(const MoveOnlyCallable& o) : f(std::move(const_cast<MoveOnlyCallable&>(o).f)) {}
+    template <class... A>
+    void operator()(A&&... a) {
+        f(std::forward<A>(a)...);
     }
 };
 }  // namespace detail
@@ -270,25 +282,25 @@ struct SignalAwaiter {
     Signal<Args...>* signal;
     std::optional<std::tuple<std::decay_t<Args>...>> received;
     Connection conn;
-    std::shared_ptr<bool> fired;
+    bool waiting = false;
 
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        auto core = h.promise().core;
+        auto& core = h.promise().core;
         core->running = false;
         detail::SignalWakeGuard guard;
         guard.task = core;
-        fired = guard.fired;
-        conn = signal->connect(
-            [this, guard = std::move(guard)](Args... a) {
-                auto t = guard.task.lock();
-                *guard.fired = true;
-                if (!t || !t->alive()) return;
-                received.emplace(a...);
-                t->resume();
-            },
-            nullptr, CONNECT_ONE_SHOT);
+        waiting = true;
+        auto wake = [this, guard = std::move(guard)](Args... a) mutable {
+            guard.armed = false;
+            auto t = guard.task.lock();
+            if (!t || !t->alive()) return;
+            waiting = false;
+            received.emplace(a...);
+            t->resume();
+        };
+        conn = signal->connect(detail::MoveOnlyCallable<decltype(wake)>(std::move(wake)), nullptr, CONNECT_ONE_SHOT);
     }
     Result await_resume() {
         if constexpr (sizeof...(Args) == 0) {
@@ -301,16 +313,13 @@ struct SignalAwaiter {
     }
     ~SignalAwaiter() {
         // Destroyed while still waiting (the task was cancelled): leave no listener behind.
-        if (fired && !*fired) {
-            *fired = true;
-            conn.disconnect();
-        }
+        if (waiting) conn.disconnect();
     }
 };
 
 template <class... Args>
 SignalAwaiter<Args...> operator co_await(Signal<Args...>& s) {
-    return SignalAwaiter<Args...>{&s, std::nullopt, {}, nullptr};
+    return SignalAwaiter<Args...>{&s, std::nullopt, {}, false};
 }
 
 }  // namespace eng
