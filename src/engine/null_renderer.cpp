@@ -43,6 +43,41 @@ TextureId NullRenderer::texture(std::string_view path) {
 
 Vec2i NullRenderer::texture_size(TextureId id) const { return id < sizes_.size() ? sizes_[id] : Vec2i{}; }
 
+void NullRenderer::draw_texture(TextureId id, const Rect2&, const Rect2& dst, Color modulate, bool) {
+    ++draws_;
+    if (recording_) drawn_textures_.push_back({id, dst, modulate});
+}
+
+FontHandle NullRenderer::font(const FontFace& face, int size) {
+    for (std::size_t i = 1; i < fonts_.size(); ++i)
+        if (fonts_[i].face == face && fonts_[i].requested == size) return static_cast<FontHandle>(i);
+    fonts_.push_back({face, size, font_pixel_size(face, size)});
+    return static_cast<FontHandle>(fonts_.size() - 1);
+}
+
+int NullRenderer::pixel_size(FontHandle font) const {
+    return font != NO_FONT && font < fonts_.size() ? fonts_[font].size : DEFAULT_FONT_SIZE;
+}
+
+int NullRenderer::font_size(FontHandle font) const {
+    return font != NO_FONT && font < fonts_.size() ? fonts_[font].size : 0;
+}
+
+const FontFace* NullRenderer::font_face(FontHandle font) const {
+    return font != NO_FONT && font < fonts_.size() ? &fonts_[font].face : nullptr;
+}
+
+Vec2i NullRenderer::measure_text(FontHandle font, std::string_view utf8) {
+    ++measures_;
+    return approximate_text_size(utf8, pixel_size(font));
+}
+
+void NullRenderer::draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color colour, Vec2) {
+    if (utf8.empty()) return;
+    ++draws_;
+    if (recording_) drawn_texts_.push_back({font, std::string(utf8), position, colour});
+}
+
 TextureId NullRenderer::create_target(int w, int h) {
     TextureId id = static_cast<TextureId>(sizes_.size());
     sizes_.push_back({w, h});

@@ -1,12 +1,14 @@
 #pragma once
 // What canvas items draw through. The SDL renderer implements it for play and screenshots; the
 // null renderer stands in headless. Textures are named by resource path and shared.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/font.hpp"
 #include "engine/math.hpp"
 
 namespace eng {
@@ -32,7 +34,13 @@ struct Palette {
 
 class Renderer {
 public:
+    Renderer() : serial_(next_serial()) {}
     virtual ~Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Tells renderers apart for the handles items keep (never reused, unlike an address).
+    std::uint64_t serial() const { return serial_; }
 
     // The logical canvas every screen is laid out on.
     static constexpr int CANVAS_W = 1920;
@@ -65,7 +73,26 @@ public:
 
     virtual void set_clip(std::optional<Rect2> r) = 0;
 
+    // ---- text: one line of UTF-8 per call; wrapping and alignment are the labels' work.
+    // A face at a pixel size (see font_pixel_size). A face that cannot be loaded is reported once
+    // and replaced by another available one, so every handle measures and draws.
+    virtual FontHandle font(const FontFace& face, int size) = 0;
+    FontHandle font(FontId id, int size) { return font(FontFace::system(id), size); }
+    // Width of the line and the font's line height.
+    virtual Vec2i measure_text(FontHandle font, std::string_view utf8) = 0;
+    virtual int line_height(FontHandle font) = 0;
+    // Draws the line with its top-left at `position`, tinted `colour`.
+    virtual void draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color colour,
+                           Vec2 scale = {1, 1}) = 0;
+
     virtual std::uint64_t draw_calls() const = 0;
+
+private:
+    static std::uint64_t next_serial() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
+    std::uint64_t serial_;
 };
 
 // Reads width and height from a PNG header; nullopt when the bytes are not a PNG.

@@ -80,4 +80,34 @@ bool is_cjk(char32_t cp) {
            || (cp >= 0x20000 && cp <= 0x3FFFF);  // supplementary ideographs
 }
 
+char32_t upper_code_point(char32_t cp) {
+    if (cp >= U'a' && cp <= U'z') return cp - 0x20;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;  // à..þ, not the division sign
+    if (cp == 0xFF) return 0x178;                                  // ÿ
+    if (cp == 0x131) return U'I';                                  // dotless i
+    if (cp == 0x17F) return U'S';                                  // long s
+    // Latin Extended-A pairs each capital with the next code point; which of the pair is the
+    // capital flips twice across the block.
+    const bool odd_small = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177);
+    const bool even_small = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+    if ((odd_small && (cp & 1)) || (even_small && !(cp & 1))) return cp - 1;
+    return cp;
+}
+
+std::string utf8_upper(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t begin = pos;
+        const char32_t cp = utf8_next(text, pos);
+        const char32_t up = upper_code_point(cp);
+        if (up == cp) {
+            out.append(text.substr(begin, pos - begin));  // unchanged bytes, malformed ones included
+        } else {
+            utf8_append(out, up);
+        }
+    }
+    return out;
+}
+
 }  // namespace eng

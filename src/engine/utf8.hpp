@@ -21,4 +21,10 @@ void utf8_append(std::string& out, char32_t cp);
 // spaces, so a line may break between any two of these.
 bool is_cjk(char32_t cp);
 
+// Upper case for the Latin letters our locales write: ASCII, Latin-1 (á, ñ, ö ...) and Latin
+// Extended-A (ő, ű ...). Other characters, and letters without a single upper-case form (ß),
+// stay as they are.
+char32_t upper_code_point(char32_t cp);
+std::string utf8_upper(std::string_view text);
+
 }  // namespace eng

@@ -9,8 +9,10 @@
 #include "engine/console.hpp"
 #include "engine/media/window.hpp"
 #include "engine/scene_tree.hpp"
+#include "support/window_readback.hpp"
 
 using namespace eng;
+using test_support::Readback;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,17 +23,6 @@ struct Picture : Node2D {
     using Node2D::Node2D;
     void draw(Renderer& r, const Transform2& xf, Color m) override {
         r.draw_texture(tex, Rect2{}, xf.apply(Rect2{{0, 0}, size}), m);
-    }
-};
-
-struct Readback {
-    SDL_Surface* s = nullptr;
-    ~Readback() {
-        if (s) SDL_FreeSurface(s);
-    }
-    SDL_Color at(int x, int y) const {
-        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
     }
 };
 
@@ -63,14 +54,6 @@ struct WindowTest : ::testing::Test {
         IMG_SavePNG(s, (dir / name).string().c_str());
         SDL_FreeSurface(s);
     }
-    Readback read() {
-        Readback rb;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(win->renderer().sdl(), &w, &h);
-        rb.s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(win->renderer().sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, rb.s->pixels, rb.s->pitch);
-        return rb;
-    }
 };
 }  // namespace
 
@@ -87,7 +70,7 @@ TEST_F(WindowTest, PaletteColoursAndNearestScaling) {
     Canvas canvas;
     win->begin_frame(Color{0, 0, 0, 1});
     canvas.draw(tree.root(), win->renderer());
-    Readback rb = read();
+    Readback rb(win->renderer());
     SDL_Color left = rb.at(101, 101), left_edge = rb.at(139, 139), right = rb.at(141, 101);
     EXPECT_EQ((int)left.r, 255);
     EXPECT_EQ((int)left.b, 0);
@@ -99,7 +82,7 @@ TEST_F(WindowTest, PaletteColoursAndNearestScaling) {
     win->renderer().set_palette(Palette{{0, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}});
     win->begin_frame(Color{0, 0, 0, 1});
     canvas.draw(tree.root(), win->renderer());
-    Readback rb2 = read();
+    Readback rb2(win->renderer());
     EXPECT_EQ((int)rb2.at(101, 101).g, 255);
     EXPECT_EQ((int)rb2.at(101, 101).r, 0);
     EXPECT_EQ((int)rb2.at(141, 101).r, 255);
@@ -112,7 +95,7 @@ TEST_F(WindowTest, MissingPictureIsReportedAndShownMagenta) {
     EXPECT_EQ(win->renderer().texture_size(t), (Vec2i{16, 16}));
     win->begin_frame(Color{0, 0, 0, 1});
     win->renderer().draw_texture(t, Rect2{}, Rect2{{0, 0}, {16, 16}}, Color{});
-    Readback rb = read();
+    Readback rb(win->renderer());
     EXPECT_EQ((int)rb.at(5, 5).r, 255);
     EXPECT_EQ((int)rb.at(5, 5).g, 0);
     EXPECT_EQ((int)rb.at(5, 5).b, 255);

@@ -26,11 +26,13 @@ SDL_Surface* magenta_standin() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string res_root) : r_(r), root_(std::move(res_root)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r, std::string res_root)
+    : r_(r), root_(std::move(res_root)), text_(std::make_unique<SdlText>(r, root_, ttf_.ok())) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 }
 
 SdlRenderer::~SdlRenderer() {
+    text_.reset();
     for (Entry& e : entries_) {
         if (e.tex) SDL_DestroyTexture(e.tex);
         if (e.source) SDL_FreeSurface(e.source);
@@ -193,6 +195,20 @@ void SdlRenderer::draw_geometry(std::span<const Vertex> vs, std::span<const int>
     else SDL_SetRenderDrawBlendMode(r_, sdl_blend());
     SDL_RenderGeometry(r_, t, sv.data(), static_cast<int>(sv.size()), idx.empty() ? nullptr : idx.data(),
                        static_cast<int>(idx.size()));
+    ++draws_;
+}
+
+void SdlRenderer::draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color c, Vec2 scale) {
+    if (utf8.empty() || c.a <= 0) return;
+    const GlyphRun* run = text_->run(font, utf8);
+    if (!run || !run->texture) return;
+    SDL_SetTextureColorMod(run->texture, to8(c.r), to8(c.g), to8(c.b));
+    SDL_SetTextureAlphaMod(run->texture, to8(c.a));
+    SDL_SetTextureBlendMode(run->texture, sdl_blend());
+    // Whole pixels, so the pixel font's glyphs land on the pixel grid.
+    const SDL_FRect d{std::round(position.x), std::round(position.y), static_cast<float>(run->w) * scale.x,
+                      static_cast<float>(run->h) * scale.y};
+    SDL_RenderCopyF(r_, run->texture, nullptr, &d);
     ++draws_;
 }
 

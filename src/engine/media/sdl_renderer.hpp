@@ -1,13 +1,17 @@
 #pragma once
 // The SDL renderer behind eng::Renderer. Three-tone pictures are recoloured through the current
 // palette when their texture is built; switching palette rebuilds each texture on its next use.
+// Text goes through SDL_ttf with a cache of rendered lines (sdl_text.hpp).
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/media/sdl_text.hpp"
+#include "engine/media/ttf_library.hpp"
 #include "engine/renderer.hpp"
 
 namespace eng {
@@ -35,17 +39,37 @@ public:
     void pop_target() override;
     void clear(Color c) override;
     void set_clip(std::optional<Rect2> r) override;
+
+    using Renderer::font;
+    FontHandle font(const FontFace& face, int size) override { return text_->font(face, size); }
+    Vec2i measure_text(FontHandle font, std::string_view utf8) override { return text_->measure(font, utf8); }
+    int line_height(FontHandle font) override { return text_->line_height(font); }
+    void draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color colour, Vec2 scale = {1, 1}) override;
+
     std::uint64_t draw_calls() const override { return draws_; }
 
     SDL_Renderer* sdl() const { return r_; }
     // Where texture paths resolve (tests point it at a scratch folder).
-    void set_res_root(std::string root) { root_ = std::move(root); }
+    void set_res_root(std::string root) {
+        root_ = std::move(root);
+        text_->set_res_root(root_);
+    }
     // Rebuilds every texture for the current palette now (instead of on next use).
     std::size_t rebuild_all();
     // Saves what the renderer shows (the window, or the current target) as a PNG.
     bool save_screenshot(const std::string& file);
     // Number of textures built from pictures (tests, benchmarks).
     std::size_t texture_builds() const { return builds_; }
+
+    // ---- text
+    // Folders the system fonts are looked for in, for fonts asked for from now on (tests).
+    void set_font_dirs(std::vector<std::filesystem::path> dirs) { text_->set_font_dirs(std::move(dirs)); }
+    // The SDL_ttf font behind a handle, after any fallback (null when none could be opened).
+    TTF_Font* ttf_font(FontHandle font) const { return text_->ttf(font); }
+    void set_text_cache_capacity(std::size_t max_runs, std::size_t max_bytes = SdlText::DEFAULT_MAX_BYTES) {
+        text_->set_capacity(max_runs, max_bytes);
+    }
+    const TextCacheStats& text_cache_stats() const { return text_->stats(); }
 
 private:
     struct Entry {
@@ -72,6 +96,8 @@ private:
     BlendMode blend_ = BlendMode::BLEND;
     std::uint64_t draws_ = 0;
     std::size_t builds_ = 0;
+    TtfLibrary ttf_;                 // outlives the fonts below
+    std::unique_ptr<SdlText> text_;  // its textures go before the SDL renderer does
 };
 
 }  // namespace eng

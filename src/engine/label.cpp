@@ -1,0 +1,131 @@
+#include "engine/label.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/renderer.hpp"
+#include "engine/utf8.hpp"
+
+namespace eng {
+
+std::string one_line(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Label::Label(std::string name) : CanvasItem(std::move(name)), text_([this] { text_changed(); }) {}
+
+void Label::text_changed() {
+    shown_ = uppercase_ ? utf8_upper(text_.text()) : text_.text();
+    break_dirty_ = true;
+}
+
+void Label::set_uppercase(bool on) {
+    if (on == uppercase_) return;
+    uppercase_ = on;
+    text_changed();
+}
+
+void Label::set_size(Vec2 s) {
+    if (s == size_) return;
+    // Only the width decides where lines break, and only when wrapping.
+    if (autowrap_ && box_pixels(s).x != box_pixels(size_).x) break_dirty_ = true;
+    size_ = s;
+    align_dirty_ = true;
+}
+
+void Label::set_autowrap(bool on) {
+    if (on == autowrap_) return;
+    autowrap_ = on;
+    break_dirty_ = true;
+}
+
+void Label::set_horizontal_alignment(HAlign a) {
+    if (a == h_align_) return;
+    h_align_ = a;
+    align_dirty_ = true;
+}
+
+void Label::set_vertical_alignment(VAlign a) {
+    if (a == v_align_) return;
+    v_align_ = a;
+    align_dirty_ = true;
+}
+
+void Label::set_font(FontFace face) {
+    if (face == font_.face()) return;
+    font_.set_face(std::move(face));
+    break_dirty_ = true;
+}
+
+void Label::set_font_size(int size) {
+    if (size == font_.size()) return;
+    font_.set_size(size);
+    break_dirty_ = true;
+}
+
+void Label::set_line_spacing(int pixels) {
+    if (pixels == line_spacing_) return;
+    line_spacing_ = pixels;
+    align_dirty_ = true;
+}
+
+std::size_t Label::total_characters() const {
+    return utf8_length(shown_);
+}
+
+TextBox Label::box(int line_height) const {
+    TextBox b;
+    b.size = box_pixels(size_);
+    b.autowrap = autowrap_;
+    b.h_align = h_align_;
+    b.v_align = v_align_;
+    b.line_height = line_height;
+    b.line_spacing = line_spacing_;
+    return b;
+}
+
+const TextLayout& Label::layout(Renderer& r) {
+    const FontHandle f = font_.get(r);
+    if (layout_renderer_ != r.serial()) break_dirty_ = true;
+    if (break_dirty_) {
+        const TextBox b = box(r.line_height(f));
+        layout_ = break_text(shown_, b, [&](std::string_view s) { return r.measure_text(f, s).x; });
+        layout_renderer_ = r.serial();
+        break_dirty_ = false;
+        align_dirty_ = true;
+    }
+    if (align_dirty_) {
+        align_text(layout_, box(r.line_height(f)));
+        align_dirty_ = false;
+    }
+    return layout_;
+}
+
+void Label::draw(Renderer& r, const Transform2& xf, Color modulate) {
+    if (shown_.empty()) return;
+    const TextLayout& lay = layout(r);
+    const FontHandle f = font_.get(r);
+    const Color c = color_ * modulate;
+    for (const TextLine& line : lay.lines) {
+        const std::size_t n = visible_count(line.first_char, line.length, visible_characters_);
+        if (n == 0) continue;
+        const Vec2 at{static_cast<float>(line.offset.x), static_cast<float>(line.offset.y)};
+        r.draw_text(f, utf8_prefix(line.text, n), xf.apply(at), c, xf.scale);
+    }
+}
+
+std::string Label::debug_properties() const {
+    std::string out =
+        fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position_.x, position_.y, is_visible(), one_line(shown_));
+    if (!text_key().empty()) out += " key=" + text_key();
+    return out;
+}
+
+}  // namespace eng

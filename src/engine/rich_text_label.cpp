@@ -1,0 +1,116 @@
+#include "engine/rich_text_label.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/label.hpp"
+
+namespace eng {
+
+RichTextLabel::RichTextLabel(std::string name) : CanvasItem(std::move(name)), text_([this] { text_changed(); }) {}
+
+void RichTextLabel::text_changed() {
+    runs_ = parse_rich_text(text_.text());
+    break_dirty_ = true;
+}
+
+void RichTextLabel::set_size(Vec2 s) {
+    if (s == size_) return;
+    if (box_pixels(s).x != box_pixels(size_).x) break_dirty_ = true;
+    size_ = s;
+    align_dirty_ = true;
+}
+
+void RichTextLabel::set_horizontal_alignment(HAlign a) {
+    if (a == h_align_) return;
+    h_align_ = a;
+    align_dirty_ = true;
+}
+
+void RichTextLabel::set_vertical_alignment(VAlign a) {
+    if (a == v_align_) return;
+    v_align_ = a;
+    align_dirty_ = true;
+}
+
+void RichTextLabel::set_font(FontFace face) {
+    if (face == font_.face()) return;
+    font_.set_face(std::move(face));
+    break_dirty_ = true;
+}
+
+void RichTextLabel::set_font_size(int size) {
+    if (size == font_.size()) return;
+    font_.set_size(size);
+    break_dirty_ = true;
+}
+
+void RichTextLabel::set_line_spacing(int pixels) {
+    if (pixels == line_spacing_) return;
+    line_spacing_ = pixels;
+    align_dirty_ = true;
+}
+
+TextBox RichTextLabel::box(int line_height) const {
+    TextBox b;
+    b.size = box_pixels(size_);
+    b.autowrap = true;
+    b.h_align = h_align_;
+    b.v_align = v_align_;
+    b.line_height = line_height;
+    b.line_spacing = line_spacing_;
+    return b;
+}
+
+const RichLayout& RichTextLabel::layout(Renderer& r) {
+    const FontHandle f = font_.get(r);
+    if (layout_renderer_ != r.serial()) break_dirty_ = true;
+    if (break_dirty_) {
+        layout_ =
+            break_rich_text(runs_, box(r.line_height(f)), [&](std::string_view s) { return r.measure_text(f, s).x; });
+        pictures_.clear();
+        for (const RichLine& line : layout_.lines)
+            for (const RichPiece& piece : line.pieces)
+                if (piece.run.kind == RichRunKind::IMAGE) pictures_.push_back(r.texture(piece.run.text));
+        layout_renderer_ = r.serial();
+        break_dirty_ = false;
+        align_dirty_ = true;
+    }
+    if (align_dirty_) {
+        align_rich_text(layout_, box(r.line_height(f)));
+        align_dirty_ = false;
+    }
+    return layout_;
+}
+
+void RichTextLabel::draw(Renderer& r, const Transform2& xf, Color modulate) {
+    if (runs_.empty()) return;
+    const RichLayout& lay = layout(r);
+    const FontHandle f = font_.get(r);
+    std::size_t picture = 0;
+    for (const RichLine& line : lay.lines) {
+        for (const RichPiece& piece : line.pieces) {
+            const bool image = piece.run.kind == RichRunKind::IMAGE;
+            const TextureId tex = image ? pictures_[picture++] : NO_TEXTURE;
+            const std::size_t n = visible_count(piece.first_char, piece.length, visible_characters_);
+            if (n == 0) continue;
+            const Vec2i at = line.offset + piece.offset;
+            const Vec2 pos = xf.apply(Vec2{static_cast<float>(at.x), static_cast<float>(at.y)});
+            if (image) {
+                const Vec2 size{static_cast<float>(piece.run.size.x), static_cast<float>(piece.run.size.y)};
+                r.draw_texture(tex, Rect2{}, Rect2{pos, xf.scale * size}, modulate);
+            } else {
+                const Color c = piece.run.color.value_or(color_) * modulate;
+                r.draw_text(f, utf8_prefix(piece.run.text, n), pos, c, xf.scale);
+            }
+        }
+    }
+}
+
+std::string RichTextLabel::debug_properties() const {
+    std::string out = fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position_.x, position_.y, is_visible(),
+                                  one_line(text_.text()));
+    if (!text_key().empty()) out += " key=" + text_key();
+    return out;
+}
+
+}  // namespace eng
