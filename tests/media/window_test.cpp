@@ -133,7 +133,7 @@ TEST_F(WindowTest, ViewportRendersItsSubtreeForAnotherItemToShow) {
     win->begin_frame(Color{0, 0, 0, 1});
     Viewport::render_all(tree, win->renderer());
     canvas.draw(tree.root(), win->renderer());
-    Readback rb = read();
+    Readback rb(win->renderer());
     EXPECT_EQ((int)rb.at(310, 310).r, 255);   // the dark texel, through the viewport
     EXPECT_EQ((int)rb.at(360, 310).b, 255);   // the light one
     EXPECT_EQ((int)rb.at(10, 10).r, 0);       // the viewport's subtree is not drawn on the screen itself
@@ -150,7 +150,7 @@ TEST_F(WindowTest, AuthoredSpriteUsesThePaletteTones) {
     Canvas canvas;
     win->begin_frame(Color{1, 1, 1, 1});
     canvas.draw(tree.root(), win->renderer());
-    Readback rb = read();
+    Readback rb(win->renderer());
     Vec2i size = win->renderer().texture_size(win->renderer().texture("Dungeons/Tiles/floor.png"));
     ASSERT_GT(size.x, 0);
     // Every drawn pixel is one of the palette's three colours (or the white background where clear).
@@ -172,7 +172,7 @@ TEST_F(WindowTest, CircleWipeCoversAllButItsHole) {
     Canvas canvas;
     win->begin_frame(Color{1, 1, 1, 1});
     canvas.draw(tree.root(), win->renderer());
-    Readback rb = read();
+    Readback rb(win->renderer());
     EXPECT_EQ((int)rb.at(960, 540).r, 255);  // inside the hole: the white screen
     EXPECT_EQ((int)rb.at(960 + 150, 540).r, 255);
     EXPECT_EQ((int)rb.at(960 + 260, 540).r, 0);  // outside: covered
@@ -181,9 +181,9 @@ TEST_F(WindowTest, CircleWipeCoversAllButItsHole) {
     wipe->set_radius(0);
     win->begin_frame(Color{1, 1, 1, 1});
     canvas.draw(tree.root(), win->renderer());
-    EXPECT_EQ((int)read().at(960, 540).r, 0);
+    EXPECT_EQ((int)Readback(win->renderer()).at(960, 540).r, 0);
     wipe->set_radius(wipe->full_radius());
     win->begin_frame(Color{1, 1, 1, 1});
     canvas.draw(tree.root(), win->renderer());
-    EXPECT_EQ((int)read().at(5, 5).r, 255);
+    EXPECT_EQ((int)Readback(win->renderer()).at(5, 5).r, 255);
 }
