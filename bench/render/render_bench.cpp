@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/canvas.hpp"
+#include "engine/label.hpp"
 #include "engine/media/window.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/sprite.hpp"
@@ -48,7 +49,7 @@ std::unique_ptr<Window> open_window(bool software) {
     return Window::open(o);
 }
 
-void draw_sprites(benchmark::State& st, bool software) {
+void draw_sprites(benchmark::State& st, bool software, int labels = 0) {
     auto win = open_window(software);
     if (!win) {
         st.SkipWithError("no display (run under xvfb-run)");
@@ -61,6 +62,15 @@ void draw_sprites(benchmark::State& st, bool software) {
         auto* s = tree.root()->add<Sprite>("S");
         s->set_texture("p" + std::to_string(i % 16) + ".png");
         s->set_position({static_cast<float>((i * 37) % 1900), static_cast<float>((i * 53) % 1060)});
+    }
+    for (int i = 0; i < labels; ++i) {
+        auto* l = tree.root()->add<Label>("L");
+        l->set_position({static_cast<float>(40 + (i % 4) * 460), static_cast<float>(40 + (i / 4) * 100)});
+        l->set_size({440, 90});
+        l->set_autowrap(true);
+        l->set_font(FontFace::system(FontId::SANS_BOLD));
+        l->set_font_size(24);
+        l->set_text("Gold: " + std::to_string(100 + i));
     }
     Canvas canvas;
     for (auto _ : st) {
@@ -79,6 +89,13 @@ BENCHMARK(BM_Draw2000SpritesSoftware)->Unit(benchmark::kMillisecond);
 
 static void BM_Draw2000SpritesHardware(benchmark::State& st) { draw_sprites(st, false); }
 BENCHMARK(BM_Draw2000SpritesHardware)->Unit(benchmark::kMillisecond);
+
+// The frame the figures are quoted for: 2,000 sprites and 40 labels on a 1920x1080 canvas.
+static void BM_Draw2000SpritesAnd40LabelsSoftware(benchmark::State& st) { draw_sprites(st, true, 40); }
+BENCHMARK(BM_Draw2000SpritesAnd40LabelsSoftware)->Unit(benchmark::kMillisecond);
+
+static void BM_Draw2000SpritesAnd40LabelsHardware(benchmark::State& st) { draw_sprites(st, false, 40); }
+BENCHMARK(BM_Draw2000SpritesAnd40LabelsHardware)->Unit(benchmark::kMillisecond);
 
 static void BM_PaletteSwitch200Textures(benchmark::State& st) {
     auto win = open_window(true);
