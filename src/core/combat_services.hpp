@@ -1,0 +1,43 @@
+#pragma once
+// The services that abilities, items and inventories reach by name while a game runs. Those records
+// are authored data made by copying, so they cannot be handed the services one by one: the game
+// installs one set for its lifetime (and tests install their own) and the combat rules read it.
+// Any member may be null; each rule says what it does without it.
+#include <functional>
+
+namespace eng {
+class Rng;
+}
+
+namespace game {
+
+class SignalBus;
+class EffectQueue;
+class GameManager;
+class GameProgress;
+
+struct CombatServices {
+    SignalBus* signal_bus = nullptr;
+    EffectQueue* effect_queue = nullptr;
+    eng::Rng* rng = nullptr;            // the game's one unseeded gameplay source
+    GameManager* game_manager = nullptr;   // hero, enemy, bag capacity and the loot swap state
+    GameProgress* game_progress = nullptr;  // the locked bag slots
+};
+
+// The installed services; an empty set (every member null) when none is installed.
+const CombatServices& combat_services();
+
+// Installs a set for the scope's lifetime and puts the previous one back afterwards. The set must
+// outlive the scope.
+class CombatServicesScope {
+public:
+    explicit CombatServicesScope(const CombatServices& services);
+    ~CombatServicesScope();
+    CombatServicesScope(const CombatServicesScope&) = delete;
+    CombatServicesScope& operator=(const CombatServicesScope&) = delete;
+
+private:
+    const CombatServices* previous_;
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+// Every combat effect (heals, buffs, conditions, ability damage, bleed and thorns, torchlight, the
+// info labels) passes through this first-in, first-out queue. One effect runs at a time with a pause
+// before and after it, so the player can follow the fight; the battle waits for the queue to run
+// empty (drain) before it goes on.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/buff.hpp"
+#include "core/global_enums.hpp"
+#include "engine/object.hpp"
+#include "engine/signal.hpp"
+#include "engine/task.hpp"
+
+namespace game {
+
+class Character;
+class Condition;
+class SignalBus;
+class CPan;
+
+struct QueuedEffect {
+    // The payload of the effects that carry a record.
+    struct Data {
+        std::optional<BattleBuff> battle_buff;  // APPLY_BATTLE_BUFF
+        std::shared_ptr<Condition> condition;   // APPLY_CONDITION
+    };
+
+    GlobalEnums::CombatEffect type = GlobalEnums::CombatEffect::HEAL_HP;
+    Character* target = nullptr;  // whom it is done to; also the side its label shows on
+    int amount = 0;               // health, damage or torchlight
+    bool is_bad = false;          // harmful: the portrait shows the downward aura
+    std::string source_name;      // the label shown with it ("Biscuit", "Thorns", an ability's name...)
+    std::string description;      // free text for the creators; the queue does not read it
+    Data data;
+};
+
+class EffectQueue : public eng::Object {
+public:
+    // Pause before the first speed change, whatever the speed.
+    static constexpr double DEFAULT_EFFECT_DELAY = 1.0;
+
+    // `turn_speed` reads the run holder's battle speed (1.0, 0.5 or 0.1) on every battle_speed_changed.
+    // Either service may be absent in tests: without a bus nothing is announced there and speed changes
+    // are never heard.
+    EffectQueue(SignalBus* bus, const CPan* c_pan, std::function<double()> turn_speed);
+    ~EffectQueue() override;
+
+    std::deque<QueuedEffect> effect_queue;  // waiting effects, oldest first
+    bool queue_is_processing = false;       // the processing routine is running
+    double effect_delay = DEFAULT_EFFECT_DELAY;
+    bool instant = false;  // every pause lasts one frame (instant battles)
+
+    // RESTORE_TORCHLIGHT adds its amount through this (the torchlight service); unset, it does nothing.
+    std::function<void(int amount)> restore_torchlight;
+
+    eng::Signal<const QueuedEffect&> effect_processed;  // after each effect is executed
+    eng::Signal<> all_effects_processed;                // when the list has run empty
+
+    // Appends the effect and starts processing when idle. Never executes it before returning, and
+    // queue_is_processing is already set on return.
+    void queue_effect(QueuedEffect effect);
+    // Empties the list; the routine notices at its next pause.
+    void clear_queue();
+    // The one way battle code waits for queued effects: while processing, until all_effects_processed.
+    eng::Task<> drain();
+
+    // The pause length the queue takes for a battle speed; nullopt for a speed that is none of the three.
+    std::optional<double> delay_for_speed(double turn_speed) const;
+
+private:
+    eng::Task<> process();
+    eng::Task<> pause();
+    void execute(QueuedEffect& effect);
+    void on_battle_speed_changed();
+
+    SignalBus* bus_;
+    const CPan* c_pan_;
+    std::function<double()> turn_speed_;
+};
+
+}  // namespace game
