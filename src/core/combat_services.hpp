@@ -13,6 +13,9 @@ namespace game {
 
 class SignalBus;
 class EffectQueue;
+class CPan;
+class TorchlightManager;
+class CombatRunHooks;
 class GameManager;
 class GameProgress;
 
@@ -22,6 +25,9 @@ struct CombatServices {
     eng::Rng* rng = nullptr;            // the game's one unseeded gameplay source
     GameManager* game_manager = nullptr;   // hero, enemy, bag capacity and the loot swap state
     GameProgress* game_progress = nullptr;  // the locked bag slots
+    const CPan* c_pan = nullptr;                // light costs and the developer mode
+    TorchlightManager* torchlight = nullptr;    // the light tier the stat pipeline and Darkness read
+    CombatRunHooks* run = nullptr;              // the run's figures, quests, achievements and sounds
 };
 
 // The installed services; an empty set (every member null) when none is installed.
