@@ -3,13 +3,14 @@
 # make asan  - the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench - run the benchmarks
 # make format - apply .clang-format to our sources
+# make assets - build the asset maker and remake res/ pictures and sounds from assets/
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 GAME_ARGS  ?=
 
-.PHONY: setup configure build play test asan bench format clean
+.PHONY: setup configure build play test asan bench format assets clean
 
 setup:
 	@bash scripts/setup.sh
@@ -35,7 +36,12 @@ asan: setup
 	bash scripts/run_tests.sh $(ASAN_BUILD)
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; \
+	  if [ -z "$$DISPLAY" ]; then xvfb-run -a -s "-screen 0 1920x1080x24" $$b; else $$b; fi; done
+
+assets: configure
+	cmake --build $(BUILD) -j $(JOBS) --target assetmaker
+	./$(BUILD)/bin/assetmaker assets res
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", opts.headless, "run with no window on a virtual clock");
     cli.add_option("--data-dir", opts.data_dir, "folder for the save file (default: the per-user data folder)");
     cli.add_option("--run-for", opts.run_for, "quit after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", opts.screenshot, "save a PNG of the last frame (use with --run-for)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,29 +1,64 @@
 #include <memory>
 
 #include "app/app_options.hpp"
+#include "engine/canvas.hpp"
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
+#include "engine/input.hpp"
+#include "engine/media/sdl_input.hpp"
+#include "engine/media/window.hpp"
 #include "engine/scene_tree.hpp"
 
 namespace app {
 
 int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) {
     eng::SceneTree tree;
-    std::unique_ptr<eng::Clock> clock;
-    if (opts.headless) {
-        clock = std::make_unique<eng::VirtualClock>();
-    } else {
-        clock = std::make_unique<eng::RealClock>();
+    tree.input().load_default_bindings();
+
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::SdlInput> sdl_input;
+    if (!opts.headless) {
+        eng::WindowOptions wo;
+        window = eng::Window::open(wo);
+        if (window) {
+            sdl_input = std::make_unique<eng::SdlInput>(tree.input());
+        } else {
+            eng::log_warn("Game", "no window could be opened; running without one");
+        }
     }
+
+    eng::Canvas canvas;
+    bool window_open = true;
+    if (window) {
+        tree.on_draw = [&] {
+            window_open = window->poll_events([&](const SDL_Event& e) { sdl_input->handle_event(e); });
+            window->begin_frame(eng::Color{0, 0, 0, 1});
+            canvas.draw(tree.root(), window->renderer());
+            window->present();
+        };
+    }
+
+    std::unique_ptr<eng::Clock> clock;
+    if (opts.headless) clock = std::make_unique<eng::VirtualClock>();
+    else clock = std::make_unique<eng::RealClock>();
+
     eng::log_info("Game", opts.headless ? "running headless" : "running");
     tree.run(*clock, [&] {
-        if (!keep_running()) return false;
+        if (!keep_running() || !window_open) return false;
         return opts.run_for < 0 || tree.time() + 1e-9 < opts.run_for;
     });
-    const std::size_t errors = eng::console_error_count();
+
+    bool shot_ok = true;
+    if (!opts.screenshot.empty()) {
+        if (window) shot_ok = window->renderer().save_screenshot(opts.screenshot);
+        else {
+            eng::log_error("Game", "--screenshot needs a window");
+            shot_ok = false;
+        }
+    }
     eng::log_info("Game", "quit after " + std::to_string(tree.frame()) + " frames");
     if (tree.quit_requested()) return tree.exit_code();
-    return errors == 0 ? 0 : 1;
+    return eng::console_error_count() == 0 && shot_ok ? 0 : 1;
 }
 
 }  // namespace app

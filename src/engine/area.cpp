@@ -12,20 +12,6 @@ namespace eng {
 
 namespace {
 
-// Global position and scale in one walk up (Node2D's own getters walk the chain once per level).
-void global_transform(const Node2D* n, Vec2& pos, Vec2& scale) {
-    const Node2D* p = nullptr;
-    for (const Node* a = n->parent(); a && !p; a = a->parent()) p = dynamic_cast<const Node2D*>(a);
-    if (!p) {
-        pos = n->position();
-        scale = n->scale();
-        return;
-    }
-    global_transform(p, pos, scale);
-    pos = pos + scale * n->position();
-    scale = scale * n->scale();
-}
-
 // An empty or non-finite rectangle (a zero scale, a NaN position) overlaps nothing.
 bool usable(const Rect2& r) {
     const Vec2 e = r.end();
@@ -132,9 +118,8 @@ void Area2D::on_tree_exiting() {
 }
 
 Rect2 Area2D::global_rect() const {
-    Vec2 gp, gs;
-    global_transform(this, gp, gs);
-    Rect2 r{gp + offset_ * gs, size_ * gs};
+    const Transform2 t = global_transform();
+    Rect2 r{t.origin + offset_ * t.scale, size_ * t.scale};
     if (r.size.x < 0) {
         r.position.x += r.size.x;
         r.size.x = -r.size.x;

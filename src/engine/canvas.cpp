@@ -60,7 +60,7 @@ void Canvas::collect(Node* n, int layer, const Transform2& parent, Color mod, in
     for (const auto& c : n->children()) collect(c.get(), layer, xf, mod, z, false);
 }
 
-CanvasDrawStats Canvas::draw(Node* root, Renderer& r, Vec2 canvas_size) {
+CanvasDrawStats Canvas::draw(Node* root, Renderer& r, Vec2 canvas_size, Camera2D* camera) {
     items_.clear();
     if (!root) return {};
     collect(root, 0, Transform2{}, Color{}, 0, true);
@@ -69,9 +69,9 @@ CanvasDrawStats Canvas::draw(Node* root, Renderer& r, Vec2 canvas_size) {
         if (a.z != b.z) return a.z < b.z;
         return a.order < b.order;
     });
-    Camera2D* cam = g_current_camera && g_current_camera->is_inside_tree() && root->is_ancestor_of(g_current_camera)
-                        ? g_current_camera
-                        : nullptr;
+    Camera2D* cam = camera;
+    if (!cam && g_current_camera && g_current_camera->is_inside_tree() && root->is_ancestor_of(g_current_camera))
+        cam = g_current_camera;
     Transform2 view = cam ? cam->view_transform(canvas_size) : Transform2{};
     for (Item& it : items_) {
         if (it.layer == 0) it.item->draw(r, view * it.xform, it.modulate * world_tint_);

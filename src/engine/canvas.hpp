@@ -72,8 +72,10 @@ struct CanvasDrawStats {
 
 class Canvas {
 public:
-    // Draws `root`'s subtree. The world layer gets `camera`'s view (the current camera when null).
-    CanvasDrawStats draw(Node* root, Renderer& r, Vec2 canvas_size = {Renderer::CANVAS_W, Renderer::CANVAS_H});
+    // Draws `root`'s subtree. The world layer gets `camera`'s view (when null: the current camera,
+    // if it is inside `root`).
+    CanvasDrawStats draw(Node* root, Renderer& r, Vec2 canvas_size = {Renderer::CANVAS_W, Renderer::CANVAS_H},
+                         Camera2D* camera = nullptr);
     // A tint over everything drawn in the world layer (the darkness tint).
     void set_world_tint(Color c) { world_tint_ = c; }
     Color world_tint() const { return world_tint_; }

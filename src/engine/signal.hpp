@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/object.hpp"
 
@@ -93,6 +94,9 @@ class Signal {
         }
         void kill(Slot& s) {
             s.dead = true;
+            settle();
+        }
+        void settle() {
             if (emitting) {
                 needs_compact = true;  // tombstone; removed once no emit walks the list
             } else {
@@ -100,7 +104,13 @@ class Signal {
             }
         }
         void compact() {
-            std::erase_if(slots, [](const Slot& s) { return s.dead || (s.has_owner && s.owner.expired()); });
+            auto gone = [](const Slot& s) { return s.dead || (s.has_owner && s.owner.expired()); };
+            // Dropped listeners are destroyed once the list is whole again: destroying one can re-enter
+            // this signal (a task cancelled by losing its wake-up disconnects its own wait).
+            std::vector<std::function<void(Args...)>> dropped;
+            for (auto& s : slots)
+                if (gone(s)) dropped.push_back(std::move(s.fn));
+            std::erase_if(slots, gone);
             needs_compact = false;
         }
     };
@@ -125,18 +135,25 @@ public:
         return connect([obj, method](Args... a) { (obj->*method)(a...); }, obj, flags);
     }
 
-    void disconnect(const Connection& c) { state_->disconnect(c.id()); }
+    void disconnect(const Connection& c) {
+        std::shared_ptr<State> hold = state_;  // a dropped listener may own this signal
+        hold->disconnect(c.id());
+    }
     bool is_connected(const Connection& c) const { return state_->is_connected(c.id()); }
     void disconnect_all() {
-        for (auto& s : state_->slots)
-            if (!s.dead) state_->kill(s);
+        std::shared_ptr<State> hold = state_;
+        // Mark first, settle once: compacting inside the walk would shift slots under it.
+        for (auto& s : hold->slots) s.dead = true;
+        hold->settle();
     }
     // Drops every listener owned by the given object.
     void disconnect_owner(const Object* owner) {
         if (!owner) return;
         auto token = owner->life_token();
-        for (auto& s : state_->slots)
-            if (!s.dead && s.has_owner && !s.owner.owner_before(token) && !token.owner_before(s.owner)) state_->kill(s);
+        std::shared_ptr<State> hold = state_;
+        for (auto& s : hold->slots)
+            if (s.has_owner && !s.owner.owner_before(token) && !token.owner_before(s.owner)) s.dead = true;
+        hold->settle();
     }
     std::size_t connection_count() const {
         std::size_t n = 0;

@@ -127,3 +127,80 @@ TEST_F(WindowTest, ScreenshotWritesPng) {
     EXPECT_GT(s->w, 0);
     SDL_FreeSurface(s);
 }
+
+#include "engine/sprite.hpp"
+#include "engine/viewport.hpp"
+
+TEST_F(WindowTest, ViewportRendersItsSubtreeForAnotherItemToShow) {
+    write_two_tone("tones.png");
+    SceneTree tree;
+    auto* vp = tree.root()->add<Viewport>("View", Vec2i{200, 100});
+    auto* inside = vp->add<Picture>("Inside");
+    inside->tex = win->renderer().texture("tones.png");
+    inside->size = {2, 1};
+    inside->set_scale({50, 50});
+    auto* cam = vp->add<Camera2D>("Cam");
+    cam->set_position({100, 50});  // centred on the view: the picture stays where it is
+    vp->set_camera(cam);
+    auto* shown = tree.root()->add<ViewportSprite>("Shown");
+    shown->set_viewport(vp);
+    shown->set_position({300, 300});
+    win->renderer().set_palette(Palette{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});
+    Canvas canvas;
+    win->begin_frame(Color{0, 0, 0, 1});
+    Viewport::render_all(tree, win->renderer());
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb = read();
+    EXPECT_EQ((int)rb.at(310, 310).r, 255);   // the dark texel, through the viewport
+    EXPECT_EQ((int)rb.at(360, 310).b, 255);   // the light one
+    EXPECT_EQ((int)rb.at(10, 10).r, 0);       // the viewport's subtree is not drawn on the screen itself
+    EXPECT_EQ((int)rb.at(450, 310).r, 0);     // outside the picture inside the view: transparent
+}
+
+TEST_F(WindowTest, AuthoredSpriteUsesThePaletteTones) {
+    win->renderer().set_res_root(EMBER_RES_DIR);
+    SceneTree tree;
+    auto* s = tree.root()->add<Sprite>("Floor");
+    s->set_texture("Dungeons/Tiles/floor.png");
+    s->set_centered(false);
+    win->renderer().set_palette(Palette{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});
+    Canvas canvas;
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb = read();
+    Vec2i size = win->renderer().texture_size(win->renderer().texture("Dungeons/Tiles/floor.png"));
+    ASSERT_GT(size.x, 0);
+    // Every drawn pixel is one of the palette's three colours (or the white background where clear).
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            SDL_Color c = rb.at(x, y);
+            const int lit = (c.r == 255) + (c.g == 255) + (c.b == 255);
+            ASSERT_TRUE(lit == 1 || lit == 3) << x << "," << y;
+        }
+}
+
+#include "engine/screen_effects.hpp"
+
+TEST_F(WindowTest, CircleWipeCoversAllButItsHole) {
+    SceneTree tree;
+    auto* wipe = tree.root()->add<CircleWipeRect>("Wipe");
+    wipe->set_centre({960, 540});
+    wipe->set_radius(200);
+    Canvas canvas;
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb = read();
+    EXPECT_EQ((int)rb.at(960, 540).r, 255);  // inside the hole: the white screen
+    EXPECT_EQ((int)rb.at(960 + 150, 540).r, 255);
+    EXPECT_EQ((int)rb.at(960 + 260, 540).r, 0);  // outside: covered
+    EXPECT_EQ((int)rb.at(5, 5).r, 0);
+    EXPECT_EQ((int)rb.at(1915, 1075).r, 0);
+    wipe->set_radius(0);
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    EXPECT_EQ((int)read().at(960, 540).r, 0);
+    wipe->set_radius(wipe->full_radius());
+    win->begin_frame(Color{1, 1, 1, 1});
+    canvas.draw(tree.root(), win->renderer());
+    EXPECT_EQ((int)read().at(5, 5).r, 255);
+}

@@ -31,7 +31,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     }
     w->mode_ = o.mode;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE
+                               : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
     if (!w->sdl_renderer_ && !o.software) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdl_renderer_) {
@@ -75,7 +76,15 @@ void Window::begin_frame(Color c) {
     renderer_->clear(c);
 }
 
-void Window::present() { SDL_RenderPresent(sdl_renderer_); }
+void Window::present() {
+    SDL_RenderPresent(sdl_renderer_);
+    // Without vsync (software or virtual displays) cap at about 60 frames a second rather than
+    // spinning a core.
+    const Uint64 now = SDL_GetTicks64();
+    const Uint64 spent = now - last_present_ms_;
+    if (last_present_ms_ != 0 && spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+    last_present_ms_ = SDL_GetTicks64();
+}
 
 void Window::set_mode(WindowMode m) {
     if (m == mode_) return;

@@ -49,6 +49,7 @@ private:
     SDL_Renderer* sdl_renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     WindowMode mode_ = WindowMode::WINDOWED;
+    Uint64 last_present_ms_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+// The headless driver tests use to play the game the way a player or a peer subsystem sees it:
+// the tree on a virtual clock, actions pressed and released, a log of named events in emit
+// order, and the console captured.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/console.hpp"
+#include "engine/input.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/signal.hpp"
+
+namespace game {
+class SignalBus;
+}
+
+namespace testing_support {
+
+class GameDriver {
+public:
+    GameDriver();
+    ~GameDriver();
+
+    eng::SceneTree& tree() { return *tree_; }
+    eng::Input& input() { return tree_->input(); }
+    eng::Node* root() { return tree_->root(); }
+
+    // ---- input
+    void press(std::string_view action);
+    void release(std::string_view action);
+    // Press, one frame, release, one frame: the action is seen as just pressed, then just released.
+    void tap(std::string_view action);
+
+    // ---- time (1/60 s frames)
+    void step(int frames = 1);
+    void run_for(double seconds);
+    // Steps until `pred` holds or `timeout` seconds pass; true when it held.
+    bool run_until(const std::function<bool()>& pred, double timeout_seconds);
+
+    // ---- events
+    template <class... A>
+    void record(eng::Signal<A...>& s, std::string name) {
+        s.connect([this, name](A...) { events_.push_back(name); }, &token_);
+    }
+    // Every bus event, by name.
+    void record_bus(game::SignalBus& bus);
+    void log_event(std::string name) { events_.push_back(std::move(name)); }
+    const std::vector<std::string>& events() const { return events_; }
+    bool saw(std::string_view name) const;
+    std::size_t count(std::string_view name) const;
+    // True when `names` occur in this order (other events may come between them).
+    bool saw_in_order(const std::vector<std::string>& names) const;
+    void clear_events() { events_.clear(); }
+
+    eng::ConsoleCapture& console() { return console_; }
+    std::string dump_tree() const { return tree_->dump_tree(); }
+
+private:
+    eng::ConsoleCapture console_;
+    std::unique_ptr<eng::SceneTree> tree_;
+    eng::Object token_;  // owns the driver's listeners
+    std::vector<std::string> events_;
+};
+
+}  // namespace testing_support
