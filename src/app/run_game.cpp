@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/app_options.hpp"
+#include "core/game.hpp"
 #include "engine/canvas.hpp"
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
@@ -22,6 +23,13 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
 
     eng::SceneTree tree;
     tree.input().load_default_bindings();
+
+    // After the tree, so it goes first: the services hold on to the tree's input and frame loop.
+    game::GameOptions game_options;
+    game_options.data_dir = opts.data_dir;
+    game_options.headless = opts.headless;
+    game::Game game(tree, std::move(game_options));
+    game.start();
 
     std::unique_ptr<eng::Window> window;
     std::unique_ptr<eng::SdlInput> sdl_input;

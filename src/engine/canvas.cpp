@@ -8,6 +8,12 @@ namespace {
 Camera2D* g_current_camera = nullptr;
 }
 
+void CanvasLayer::set_visible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    notify_visibility_changed(this);
+}
+
 void Camera2D::make_current() { g_current_camera = this; }
 bool Camera2D::is_current() const { return g_current_camera == this; }
 void Camera2D::exit_tree() {
@@ -45,7 +51,7 @@ void Canvas::collect(Node* n, int layer, const Transform2& parent, Color mod, in
     if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
         if (!cl->is_visible()) return;
         Transform2 lt{cl->offset(), cl->scale()};
-        for (const auto& c : n->children()) collect(c.get(), cl->layer(), lt, Color{}, 0, false);
+        for (const auto& c : n->children()) collect(c.get(), cl->layer(), lt, cl->tint(), 0, false);
         return;
     }
     Transform2 xf = parent;

@@ -22,13 +22,17 @@ public:
     Vec2 scale() const { return scale_; }
     void set_scale(Vec2 s) { scale_ = s; }
     bool is_visible() const { return visible_; }
-    void set_visible(bool v) { visible_ = v; }
+    void set_visible(bool v);
+    // Multiplies everything drawn in this layer (a layer's own darkness or flash).
+    Color tint() const { return tint_; }
+    void set_tint(Color c) { tint_ = c; }
 
 private:
     int layer_;
     Vec2 offset_{};
     Vec2 scale_{1, 1};
     bool visible_ = true;
+    Color tint_{};
 };
 
 // The world's view: the current camera centres its position on the canvas at its zoom, kept

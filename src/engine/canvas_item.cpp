@@ -12,6 +12,17 @@ const CanvasItem* CanvasItem::parent_item() const {
     return nullptr;
 }
 
+void CanvasItem::set_visible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    notify_visibility_changed(this);
+}
+
+void notify_visibility_changed(Node* from) {
+    if (auto* c = dynamic_cast<CanvasItem*>(from)) c->on_visibility_changed();
+    for (std::size_t i = 0; i < from->child_count(); ++i) notify_visibility_changed(from->child(i));
+}
+
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
         if (auto* c = dynamic_cast<const CanvasItem*>(n); c && !c->visible_) return false;

@@ -24,9 +24,9 @@ public:
     const char* type_name() const override { return "CanvasItem"; }
 
     bool is_visible() const { return visible_; }
-    void set_visible(bool v) { visible_ = v; }
-    void show() { visible_ = true; }
-    void hide() { visible_ = false; }
+    void set_visible(bool v);
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
     // Visible only when every canvas-item ancestor is visible too.
     bool is_visible_in_tree() const;
 
@@ -52,13 +52,20 @@ public:
 
 protected:
     const CanvasItem* parent_item() const;
+    // Called on this item and every canvas item below it when the visibility of this item or of
+    // one of its ancestors (a canvas layer too) changes.
+    virtual void on_visibility_changed() {}
 
 private:
+    friend void notify_visibility_changed(Node* from);
     bool visible_ = true;
     int z_index_ = 0;
     bool z_as_relative_ = true;
     Color modulate_{};
     Color self_modulate_{};
 };
+
+// Tells `from` (when it is a canvas item) and every canvas item below it that what shows changed.
+void notify_visibility_changed(Node* from);
 
 }  // namespace eng

@@ -374,6 +374,10 @@ void Input::set_input_hook(std::function<bool(InputEvent&)> hook) {
     hook_ = std::move(hook);
 }
 
+void Input::set_pointer_handler(std::function<bool(InputEvent&)> handler) {
+    pointer_handler_ = std::move(handler);
+}
+
 void Input::set_focus(InputFocus* focus, const Object* owner) {
     focus_ = focus;
     focus_tracked_ = focus && owner;
@@ -427,6 +431,12 @@ void Input::dispatch(InputEvent& ev) {
     if (hook_) {
         auto hook = hook_;  // the hook may replace itself
         if (hook(ev)) ev.handled = true;
+    }
+    const bool pointer = ev.kind == InputEventKind::MOUSE_BUTTON || ev.kind == InputEventKind::MOUSE_MOTION ||
+                         ev.kind == InputEventKind::TOUCH;
+    if (!ev.handled && pointer && pointer_handler_) {
+        auto handler = pointer_handler_;  // a control may replace it while handling
+        if (handler(ev)) ev.handled = true;
     }
     if (!ev.handled) {
         if (InputFocus* f = focus()) {

@@ -1,8 +1,9 @@
 #pragma once
 // Input: named actions bound to keys and gamepad buttons, per-frame pressed state, and the
-// dispatch of each event through the input hook, the focused control and the unhandled-input
-// listeners. Events from the platform layer and injected presses wait in one queue and are
-// handled, in arrival order, in the frame's input phase (begin_frame()).
+// dispatch of each event through the input hook, the controls under the pointer (pointer events
+// only), the focused control and the unhandled-input listeners. Events from the platform layer
+// and injected presses wait in one queue and are handled, in arrival order, in the frame's input
+// phase (begin_frame()).
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
     // ---- dispatch stages
     // Sees every event first; returning true (or setting handled) stops it there.
     void set_input_hook(std::function<bool(InputEvent&)> hook);
+    // Mouse and touch events go here after the hook and before the focus: the interface's
+    // controls under the pointer (the tree's Gui installs it).
+    void set_pointer_handler(std::function<bool(InputEvent&)> handler);
     // The control that gets events after the hook. The focus is dropped by itself once `owner`
     // dies; with a null owner the caller must clear it before the control goes.
     void set_focus(InputFocus* focus, const Object* owner);
@@ -160,6 +164,7 @@ private:
     bool in_frame_ = false;
 
     std::function<bool(InputEvent&)> hook_;
+    std::function<bool(InputEvent&)> pointer_handler_;
     InputFocus* focus_ = nullptr;
     std::weak_ptr<void> focus_life_;
     bool focus_tracked_ = false;

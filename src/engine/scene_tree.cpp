@@ -4,6 +4,7 @@
 
 #include "engine/area.hpp"
 #include "engine/console.hpp"
+#include "engine/gui.hpp"
 #include "engine/input.hpp"
 
 namespace eng {
@@ -53,6 +54,7 @@ SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     current_tree() = this;
     input_ = std::make_unique<Input>(*this);
     areas_ = std::make_unique<AreaWorld>(*this);
+    gui_ = std::make_unique<Gui>(*this);
     root_->propagate_enter(this);
     root_->propagate_ready();
 }
@@ -63,6 +65,7 @@ SceneTree::~SceneTree() {
     exiting_.clear();
     root_.reset();
     free_queue_.clear();
+    gui_.reset();
     areas_.reset();
     input_.reset();
     reap_cancelled_tasks();
@@ -281,6 +284,7 @@ void SceneTree::step(double delta) {
     scheduler_.run_due(time_always_, time_pausable_);
     free_queued();
     reap_cancelled_tasks();
+    gui_->update_layout();
     if (on_draw) on_draw();
 }
 

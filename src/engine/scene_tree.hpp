@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop. One frame: input events -> fixed 60 Hz physics ticks -> process over the tree
-// -> timers, tweens and due tasks -> end-of-frame frees -> draw.
+// -> timers, tweens and due tasks -> end-of-frame frees -> interface layout -> draw.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +17,7 @@ namespace eng {
 
 class Input;
 class AreaWorld;
+class Gui;
 
 // Advanced once per frame in the timers phase (timers and tweens implement it).
 class FrameUpdatable {
@@ -91,6 +92,7 @@ public:
     TaskScheduler& scheduler() { return scheduler_; }
     Input& input() { return *input_; }
     AreaWorld& areas() { return *areas_; }
+    Gui& gui() { return *gui_; }
 
     void add_updatable(FrameUpdatable* u);
     void remove_updatable(FrameUpdatable* u);
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<Node> root_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AreaWorld> areas_;
+    std::unique_ptr<Gui> gui_;
     TaskScheduler scheduler_;
     SceneTree* previous_current_ = nullptr;
 

@@ -8,7 +8,19 @@ namespace testing_support {
 
 GameDriver::GameDriver() : tree_(std::make_unique<eng::SceneTree>()) { tree_->input().load_default_bindings(); }
 
-GameDriver::~GameDriver() = default;
+std::unique_ptr<GameDriver> GameDriver::with_game(game::GameOptions options,
+                                                  const std::function<void(eng::ScriptedRng&)>& before) {
+    auto d = std::make_unique<GameDriver>();
+    options.headless = true;
+    auto scripted = std::make_unique<eng::ScriptedRng>(11);
+    d->rng_ = scripted.get();
+    if (before) before(*scripted);
+    d->game_ = std::make_unique<game::Game>(*d->tree_, std::move(options), std::move(scripted));
+    d->record_bus(d->game_->signal_bus());
+    return d;
+}
+
+GameDriver::~GameDriver() { game_.reset(); }
 
 void GameDriver::press(std::string_view action) { input().action_press(action); }
 void GameDriver::release(std::string_view action) { input().action_release(action); }

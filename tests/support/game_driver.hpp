@@ -13,6 +13,9 @@
 #include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
 
+#include "core/game.hpp"
+#include "engine/random.hpp"
+
 namespace game {
 class SignalBus;
 }
@@ -21,8 +24,16 @@ namespace testing_support {
 
 class GameDriver {
 public:
+    // An engine-only driver: a tree on the virtual clock with the default input bindings.
     GameDriver();
+    // A headless Game on that tree, with a scripted random source (loaded by `before` ahead of
+    // the start-up draws) and every bus event logged by name.
+    static std::unique_ptr<GameDriver> with_game(game::GameOptions options = {},
+                                                 const std::function<void(eng::ScriptedRng&)>& before = {});
     ~GameDriver();
+
+    game::Game& game() { return *game_; }
+    eng::ScriptedRng& rng() { return *rng_; }
 
     eng::SceneTree& tree() { return *tree_; }
     eng::Input& input() { return tree_->input(); }
@@ -63,6 +74,8 @@ private:
     std::unique_ptr<eng::SceneTree> tree_;
     eng::Object token_;  // owns the driver's listeners
     std::vector<std::string> events_;
+    eng::ScriptedRng* rng_ = nullptr;
+    std::unique_ptr<game::Game> game_;  // declared last: goes before the tree it lives on
 };
 
 }  // namespace testing_support

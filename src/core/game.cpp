@@ -1,0 +1,97 @@
+#include "core/game.hpp"
+
+#include <utility>
+
+#include "core/c_pan.hpp"
+#include "core/game_manager.hpp"
+#include "core/resource_cache.hpp"
+#include "core/services/analytics_service.hpp"
+#include "core/services/animator_service.hpp"
+#include "core/services/audio_service.hpp"
+#include "core/services/dungeon_screen_service.hpp"
+#include "core/services/font_service.hpp"
+#include "core/services/run_screens_service.hpp"
+#include "core/services/steam_client.hpp"
+#include "core/services/village_screens_service.hpp"
+#include "core/signal_bus.hpp"
+#include "core/wallet.hpp"
+#include "engine/input.hpp"
+#include "engine/random.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace game {
+
+template <class T, class Make>
+std::unique_ptr<T> Game::build(std::string_view name, Make&& make) {
+    std::unique_ptr<T> service = std::forward<Make>(make)();
+    startup_order_.emplace_back(name);
+    return service;
+}
+
+namespace {
+
+// The injected implementation, or the stand-in.
+template <class T, class StandIn>
+auto from_factory(const ServiceFactories::Factory<T>& factory, Game& game, StandIn&& stand_in) {
+    return [&factory, &game, stand_in = std::forward<StandIn>(stand_in)]() -> std::unique_ptr<T> {
+        if (factory)
+            if (auto made = factory(game)) return made;
+        return stand_in();
+    };
+}
+
+}  // namespace
+
+Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> rng)
+    : tree_(tree), options_(std::move(options)), rng_(rng ? std::move(rng) : std::make_unique<eng::DefaultRng>()) {
+    if (options_.res_root.empty()) options_.res_root = ResourceCache::default_res_root();
+    if (options_.steam_app_id.empty()) options_.steam_app_id = std::string(DEFAULT_STEAM_APP_ID);
+    if (tree_.input().action_names().empty()) tree_.input().load_default_bindings();
+
+    auto& f = options_.services;
+    resources_ =
+        build<ResourceCache>("ResourceCache", [&] { return std::make_unique<ResourceCache>(options_.res_root); });
+    signal_bus_ = build<SignalBus>("SignalBus", [] { return std::make_unique<SignalBus>(); });
+    c_pan_ = build<CPan>("CPan", [&] {
+        auto panel = std::make_unique<CPan>();
+        panel->load(*resources_);
+        return panel;
+    });
+
+    audio_ = build<AudioService>("AudioManager",
+                                 from_factory(f.audio, *this, [] { return std::make_unique<RecordingAudio>(); }));
+    animator_ = build<AnimatorService>("Animator", from_factory(f.animator, *this, [this] {
+                                           return std::make_unique<RecordingAnimator>(*signal_bus_, *c_pan_);
+                                       }));
+    fonts_ = build<FontService>("FontManager",
+                                from_factory(f.fonts, *this, [] { return std::make_unique<RecordingFonts>(); }));
+    dungeon_screens_ = build<DungeonScreenService>("SceneLoader", from_factory(f.dungeon_screens, *this, [] {
+                                                       return std::make_unique<RecordingDungeonScreen>();
+                                                   }));
+    run_screens_ = build<RunScreensService>(
+        "RunScreens", from_factory(f.run_screens, *this, [] { return std::make_unique<RecordingRunScreens>(); }));
+    village_screens_ = build<VillageScreensService>("VillageScreens", from_factory(f.village_screens, *this, [] {
+                                                        return std::make_unique<RecordingVillageScreens>();
+                                                    }));
+    // Before the run holder, which asks it for the session id as it is built.
+    analytics_ = build<AnalyticsService>(
+        "Scribe", from_factory(f.analytics, *this, [] { return std::make_unique<RecordingAnalytics>(); }));
+    steam_ = build<SteamClient>("Steam", from_factory(f.steam, *this, [] { return std::make_unique<OfflineSteam>(); }));
+
+    // GameProgress: built here once wired in (the purse reads and writes its figures).
+    game_progress_ = build<ProgressRecord>("GameProgress", [] { return std::make_unique<ProgressRecord>(); });
+    wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });
+    // TorchlightManager, EffectQueue and OriginManager: here.
+    game_manager_ = build<GameManager>("GameManager",
+                                       [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });
+    // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
+    // run holder.
+}
+
+Game::~Game() = default;
+
+void Game::start() {
+    village_screens_->open_splash_screen();
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+// The game: one object holding every global service as a member, built in the start-up order and
+// alive until it is destroyed. Services reach one another through it; nothing here is static, so a
+// test builds a fresh Game of its own.
+//
+// Start-up order: resources, bus, tuning panel, the neighbouring services (audio, animator, fonts,
+// dungeon screens, run screens, village screens, the analytics client, the store client), the
+// progress record, the purse, the run holder, then the services that read the run holder.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/progress_record.hpp"
+#include "engine/random.hpp"
+
+namespace eng {
+class SceneTree;
+}  // namespace eng
+
+namespace game {
+
+class Game;
+class SignalBus;
+class ResourceCache;
+class CPan;
+class AudioService;
+class AnimatorService;
+class FontService;
+class DungeonScreenService;
+class RunScreensService;
+class VillageScreensService;
+class AnalyticsService;
+class SteamClient;
+class Wallet;
+class GameManager;
+
+// The implementations of the services higher subsystems provide. An empty factory gets the recording
+// stand-in (the offline client for the store). Each is called once, in the start-up order, with the
+// services built so far reachable through the Game.
+struct ServiceFactories {
+    template <class T>
+    using Factory = std::function<std::unique_ptr<T>(Game&)>;
+    Factory<AudioService> audio;
+    Factory<AnimatorService> animator;
+    Factory<FontService> fonts;
+    Factory<DungeonScreenService> dungeon_screens;
+    Factory<RunScreensService> run_screens;
+    Factory<VillageScreensService> village_screens;
+    Factory<AnalyticsService> analytics;
+    Factory<SteamClient> steam;
+};
+
+struct GameOptions {
+    std::filesystem::path data_dir;  // the save folder; empty: the per-user data folder
+    bool headless = false;           // no window: the null renderer draws
+    std::filesystem::path res_root;  // authored content; empty: the build's res/ folder
+    std::string steam_app_id;        // empty: DEFAULT_STEAM_APP_ID
+    ServiceFactories services;
+};
+
+class Game {
+public:
+    // Builds every service. `rng` is the gameplay random source (a randomized default one when null).
+    // When the tree's input has no actions yet, it gets the game's default bindings. The tree must
+    // outlive the Game.
+    explicit Game(eng::SceneTree& tree, GameOptions options = {}, std::unique_ptr<eng::Rng> rng = nullptr);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Opens the first screen.
+    void start();
+
+    eng::SceneTree& tree() { return tree_; }
+    const GameOptions& options() const { return options_; }
+    eng::Rng& rng() { return *rng_; }
+    ResourceCache& resources() { return *resources_; }
+    SignalBus& signal_bus() { return *signal_bus_; }
+    CPan& c_pan() { return *c_pan_; }
+
+    AudioService& audio() { return *audio_; }
+    AnimatorService& animator() { return *animator_; }
+    FontService& fonts() { return *fonts_; }
+    DungeonScreenService& dungeon_screens() { return *dungeon_screens_; }
+    RunScreensService& run_screens() { return *run_screens_; }
+    VillageScreensService& village_screens() { return *village_screens_; }
+    AnalyticsService& analytics() { return *analytics_; }
+    SteamClient& steam() { return *steam_; }
+
+    // STAND-IN: the progress record's current-run figures until GameProgress is wired in.
+    ProgressRecord& game_progress() { return *game_progress_; }
+    Wallet& wallet() { return *wallet_; }
+    GameManager& game_manager() { return *game_manager_; }
+
+    // The services in the order they were built, by their game names ("Scribe", "GameManager", ...).
+    const std::vector<std::string>& startup_order() const { return startup_order_; }
+
+private:
+    template <class T, class Make>
+    std::unique_ptr<T> build(std::string_view name, Make&& make);
+
+    eng::SceneTree& tree_;
+    GameOptions options_;
+    std::vector<std::string> startup_order_;
+
+    // Members are destroyed in reverse: the run holder before the services it uses.
+    std::unique_ptr<eng::Rng> rng_;
+    std::unique_ptr<ResourceCache> resources_;
+    std::unique_ptr<SignalBus> signal_bus_;
+    std::unique_ptr<CPan> c_pan_;
+    std::unique_ptr<AudioService> audio_;
+    std::unique_ptr<AnimatorService> animator_;
+    std::unique_ptr<FontService> fonts_;
+    std::unique_ptr<DungeonScreenService> dungeon_screens_;
+    std::unique_ptr<RunScreensService> run_screens_;
+    std::unique_ptr<VillageScreensService> village_screens_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<SteamClient> steam_;
+    // To come, in this order around the run holder: TorchlightManager, EffectQueue, OriginManager
+    // (before or after it: none of them reads it while being built); after it, QuestManager,
+    // AchievementManager, RewardUnlockManager and AbilityResearchManager (research picks its first
+    // target from GameManager.current_village when built).
+    std::unique_ptr<ProgressRecord> game_progress_;
+    std::unique_ptr<Wallet> wallet_;
+    std::unique_ptr<GameManager> game_manager_;
+};
+
+}  // namespace game

@@ -1,0 +1,99 @@
+// The recording stand-ins of the neighbouring services.
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/c_pan.hpp"
+#include "core/services/analytics_service.hpp"
+#include "core/services/animator_service.hpp"
+#include "core/services/audio_service.hpp"
+#include "core/services/dungeon_screen_service.hpp"
+#include "core/services/font_service.hpp"
+#include "core/services/run_screens_service.hpp"
+#include "core/services/uuid.hpp"
+#include "core/services/village_screens_service.hpp"
+#include "core/signal_bus.hpp"
+#include "engine/canvas_item.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace game {
+
+void RecordingAudio::play_sfx(SfxSlot slot) {
+    record("play_sfx", std::string(sfx_slot_name(slot)));
+}
+
+void RecordingAudio::music_fade_in(std::optional<double> duration) {
+    record("music_fade_in", duration ? fmt::format("{}", *duration) : std::string());
+}
+
+eng::Task<void> RecordingAnimator::overlay_woosh(eng::CanvasItem* element) {
+    record("overlay_woosh", element ? element->name() : std::string());
+    co_await eng::wait(c_pan_.overlay_woosh_duration);
+}
+
+eng::Task<void> RecordingAnimator::overlay_woosh_out(eng::CanvasItem* element) {
+    record("overlay_woosh_out", element ? element->name() : std::string());
+    // The element may be freed by someone else during the slide; only a live one is freed here.
+    std::weak_ptr<void> life = element ? element->life_token() : std::weak_ptr<void>();
+    co_await eng::wait(c_pan_.overlay_woosh_duration);
+    bus_.woosh_out_finished.emit();
+    if (!life.expired()) element->queue_free();
+}
+
+void RecordingFonts::set_locale(std::string_view locale) {
+    record("set_locale", std::string(locale));
+    locale_ = std::string(locale);
+}
+
+void RecordingDungeonScreen::load_main_with_dungeon_map(std::string_view new_scene_path, std::string_view dungeon_map) {
+    record("load_main_with_dungeon_map", fmt::format("{}, {}", new_scene_path, dungeon_map));
+}
+
+void RecordingDungeonScreen::load_dungeon_map_with_seed(int new_seed, int map_size) {
+    record("load_dungeon_map_with_seed", fmt::format("{}, {}", new_seed, map_size));
+}
+
+void RecordingDungeonScreen::load_dungeon_map() {
+    record("load_dungeon_map");
+}
+void RecordingDungeonScreen::clear_current_maps() {
+    record("clear_current_maps");
+}
+void RecordingDungeonScreen::disable_hero_movement() {
+    record("disable_hero_movement");
+}
+void RecordingDungeonScreen::enable_hero_movement() {
+    record("enable_hero_movement");
+}
+
+std::unique_ptr<eng::CanvasItem> RecordingRunScreens::make_reward_reveal() {
+    record("make_reward_reveal");
+    auto reveal = std::make_unique<eng::CanvasItem>();
+    reveal->set_name(std::string(REWARD_REVEAL_NAME));
+    return reveal;
+}
+
+void RecordingVillageScreens::open_splash_screen() {
+    record("open_splash_screen");
+}
+
+std::string RecordingAnalytics::get_uuid() {
+    std::string id = make_uuid_v4();
+    record("get_uuid", id);
+    return id;
+}
+
+void RecordingAnalytics::write_run_start(std::string_view run_id, std::string_view session_id,
+                                         std::string_view game_version) {
+    record("write_run_start", fmt::format("{}, {}, {}", run_id, session_id, game_version));
+}
+
+void RecordingAnalytics::write_enemy_kill(const Dict& data) {
+    record("write_enemy_kill", data.dump());
+}
+
+void RecordingAnalytics::write_death(const Dict& fight_data, const Dict& save_data) {
+    record("write_death", fight_data.dump() + ", " + save_data.dump());
+}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#pragma once
+// A headless tree with the game's input actions, a null renderer for measuring and drawing, and
+// helpers that push pointer events and actions through Input the way the platform layer does.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.hpp"
+#include "engine/gui.hpp"
+#include "engine/input.hpp"
+#include "engine/null_renderer.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace ui_test {
+
+inline eng::InputEvent mouse_button(eng::Vec2 at, bool down, eng::MouseButton b = eng::MouseButton::LEFT) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::MOUSE_BUTTON;
+    ev.mouse_button = b;
+    ev.position = at;
+    ev.pressed = down;
+    return ev;
+}
+
+inline eng::InputEvent mouse_motion(eng::Vec2 at) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::MOUSE_MOTION;
+    ev.position = at;
+    return ev;
+}
+
+inline eng::InputEvent finger(eng::Vec2 at, bool down, std::int64_t id, bool drag = false) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::TOUCH;
+    ev.position = at;
+    ev.pressed = down || drag;
+    ev.drag = drag;
+    ev.device = id;
+    return ev;
+}
+
+// Records what is drawn: pictures by path with their source and target rectangles, and fills.
+// Every picture is 32x16 unless `sizes` says otherwise.
+struct RecordingRenderer final : eng::Renderer {
+    struct Draw {
+        std::string what;  // picture path, or "fill"
+        eng::Rect2 src, dst;
+        eng::Color color;
+    };
+    std::vector<Draw> draws;
+    std::vector<std::string> paths{""};
+    std::vector<eng::Vec2i> sizes{{0, 0}};
+    eng::Palette pal;
+
+    eng::TextureId texture(std::string_view path) override {
+        for (std::size_t i = 1; i < paths.size(); ++i)
+            if (paths[i] == path) return static_cast<eng::TextureId>(i);
+        paths.emplace_back(path);
+        sizes.push_back({32, 16});
+        return static_cast<eng::TextureId>(paths.size() - 1);
+    }
+    eng::TextureId texture_raw(std::string_view path) override { return texture(path); }
+    void set_size(std::string_view path, eng::Vec2i s) { sizes[texture(path)] = s; }
+    eng::Vec2i texture_size(eng::TextureId id) const override { return id < sizes.size() ? sizes[id] : eng::Vec2i{}; }
+    float texel_alpha(eng::TextureId, int, int) const override { return 1; }
+    void set_palette(const eng::Palette& p) override { pal = p; }
+    const eng::Palette& palette() const override { return pal; }
+    void draw_texture(eng::TextureId id, const eng::Rect2& src, const eng::Rect2& dst, eng::Color m, bool) override {
+        draws.push_back({paths[id], src, dst, m});
+    }
+    void fill_rect(const eng::Rect2& r, eng::Color c) override { draws.push_back({"fill", {}, r, c}); }
+    void draw_geometry(std::span<const eng::Vertex>, std::span<const int>, eng::TextureId) override {}
+    void set_blend_mode(eng::BlendMode) override {}
+    eng::TextureId create_target(int, int) override { return eng::NO_TEXTURE; }
+    void release_target(eng::TextureId) override {}
+    void push_target(eng::TextureId) override {}
+    void pop_target() override {}
+    void clear(eng::Color) override {}
+    void set_clip(std::optional<eng::Rect2>) override {}
+    std::uint64_t draw_calls() const override { return draws.size(); }
+};
+
+struct UiTest : ::testing::Test {
+    eng::NullRenderer renderer;
+    eng::SceneTree tree;
+    eng::Canvas canvas;
+
+    UiTest() {
+        tree.input().load_default_bindings();
+        tree.gui().set_renderer(&renderer);
+        tree.on_draw = [this] { canvas.draw(tree.root(), renderer); };
+    }
+    // Empties the tree while the test's fixture members, which listeners may write to, still live.
+    void TearDown() override {
+        while (tree.root()->child_count() > 0) tree.root()->remove_child(tree.root()->child(0));
+    }
+    eng::Input& input() { return tree.input(); }
+    eng::Gui& gui() { return tree.gui(); }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) tree.step(eng::PHYSICS_DT);
+    }
+    void push(eng::InputEvent ev) { input().push_event(std::move(ev)); }
+    // Pressed in one frame, released in the next.
+    void tap(const char* action) {
+        input().action_press(action);
+        step();
+        input().action_release(action);
+        step();
+    }
+    void click(eng::Vec2 at) {
+        push(mouse_button(at, true));
+        push(mouse_button(at, false));
+        step();
+    }
+};
+
+}  // namespace ui_test

@@ -1,0 +1,203 @@
+// Interface controls on a real (hidden, software) window: what the player sees, and click masks
+// read from pictures' opacity.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/button.hpp"
+#include "engine/canvas.hpp"
+#include "engine/gui.hpp"
+#include "engine/media/window.hpp"
+#include "engine/progress_bar.hpp"
+#include "engine/scene_tree.hpp"
+#include "engine/texture_rect.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgba {
+    Uint8 r, g, b, a;
+};
+
+struct UiPixels : ::testing::Test {
+    std::unique_ptr<Window> win;
+    fs::path dir;
+    SceneTree tree;
+    Canvas canvas;
+    SDL_Surface* shot = nullptr;
+
+    // Palette: dark tones red, mid green, light blue.
+    static constexpr Color RED{1, 0, 0, 1}, GREEN{0, 1, 0, 1}, BLUE{0, 0, 1, 1};
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ember_ui_pixels_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        WindowOptions o;
+        o.width = 1920;
+        o.height = 1080;
+        o.hidden = true;
+        o.software = true;
+        win = Window::open(o);
+        if (!win) GTEST_SKIP() << "no display";
+        win->renderer().set_res_root(dir.string());
+        win->renderer().set_palette(Palette{RED, GREEN, BLUE});
+        tree.input().load_default_bindings();
+        tree.gui().set_renderer(&win->renderer());
+    }
+    void TearDown() override {
+        if (shot) SDL_FreeSurface(shot);
+        tree.gui().set_renderer(nullptr);
+        while (tree.root()->child_count() > 0) tree.root()->remove_child(tree.root()->child(0));
+        win.reset();
+        fs::remove_all(dir);
+    }
+    // Writes a picture from rows of pixels.
+    void write_png(const std::string& name, int w, int h, const std::vector<Rgba>& px) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        auto* p = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgba& c = px[static_cast<std::size_t>(y * w + x)];
+                Uint8* o = p + y * s->pitch + x * 4;
+                o[0] = c.r;
+                o[1] = c.g;
+                o[2] = c.b;
+                o[3] = c.a;
+            }
+        IMG_SavePNG(s, (dir / name).string().c_str());
+        SDL_FreeSurface(s);
+    }
+    // Lays out, draws the tree on black and reads the frame back.
+    void render() {
+        tree.gui().update_layout();
+        win->begin_frame(Color{0, 0, 0, 1});
+        canvas.draw(tree.root(), win->renderer());
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(win->renderer().sdl(), &w, &h);
+        if (shot) SDL_FreeSurface(shot);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_RenderReadPixels(win->renderer().sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
+    }
+    Rgba at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::string colour_at(int x, int y) const {
+        Rgba c = at(x, y);
+        if (c.r > 200 && c.g < 50 && c.b < 50) return "red";
+        if (c.g > 200 && c.r < 50 && c.b < 50) return "green";
+        if (c.b > 200 && c.r < 50 && c.g < 50) return "blue";
+        if (c.r < 30 && c.g < 30 && c.b < 30) return "black";
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    }
+    void click(Vec2 p) {
+        for (bool down : {true, false}) {
+            InputEvent ev;
+            ev.kind = InputEventKind::MOUSE_BUTTON;
+            ev.mouse_button = MouseButton::LEFT;
+            ev.position = p;
+            ev.pressed = down;
+            tree.input().push_event(ev);
+        }
+        tree.step(PHYSICS_DT);
+    }
+};
+
+constexpr Rgba DARK{64, 64, 64, 255}, MID{128, 128, 128, 255}, LIGHT{192, 192, 192, 255};
+
+}  // namespace
+
+TEST_F(UiPixels, NinePatchKeepsCornersCrispAndCanLeaveTheCentreOut) {
+    // Corners light, edges mid, centre dark, drawn four times larger by the parent's scale.
+    write_png("frame.png", 3, 3, {LIGHT, MID, LIGHT, MID, DARK, MID, LIGHT, MID, LIGHT});
+    auto* zoom = tree.root()->add<Control>("Zoom");
+    zoom->set_position({100, 100});
+    zoom->set_scale({4, 4});
+    auto* frame = zoom->add<NinePatchRect>("Frame");
+    frame->set_texture("frame.png");
+    frame->set_patch_margins({1, 1, 1, 1});
+    frame->set_size({20, 10});  // 80x40 on screen, corners 4x4
+    render();
+    struct Probe {
+        int x, y;
+        const char* want;
+    };
+    const Probe probes[] = {
+        {100, 100, "blue"}, {103, 103, "blue"},  {104, 100, "green"}, {140, 101, "green"}, {176, 100, "blue"},
+        {179, 139, "blue"}, {101, 120, "green"}, {140, 120, "red"},   {104, 104, "red"},   {180, 120, "black"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(colour_at(p.x, p.y), p.want) << p.x << "," << p.y;
+    frame->set_draw_center(false);
+    render();
+    EXPECT_EQ(colour_at(140, 120), "black");
+    EXPECT_EQ(colour_at(140, 101), "green");
+}
+
+TEST_F(UiPixels, LayerTintAndProgressFillShowOnScreen) {
+    auto* world = tree.root()->add<ColorRect>("World", Color{1, 1, 1, 1});
+    world->set_rect({{0, 0}, {50, 50}});
+    auto* hud = tree.root()->add<CanvasLayer>("Hud", 1);
+    hud->set_tint({1, 0, 0, 1});
+    auto* bar = hud->add<ProgressBar>("Bar");
+    bar->set_rect({{100, 0}, {100, 10}});
+    bar->set_value(30);
+    bar->set_fill_color(Color{1, 1, 1, 1});
+    bar->set_background_color(Color{0, 0, 1, 1});
+    render();
+    EXPECT_EQ(colour_at(10, 10), "255,255,255") << "the world is not tinted by the layer";
+    EXPECT_EQ(colour_at(100, 5), "red") << "white fill through a red tint";
+    EXPECT_EQ(colour_at(129, 5), "red");
+    EXPECT_EQ(colour_at(130, 5), "black") << "blue background through a red tint";
+}
+
+TEST_F(UiPixels, ClickMaskCountsOnlyOpaqueTexels) {
+    // Four columns of falling opacity; a button below catches what the mask lets through.
+    const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
+    write_png("mask.png", 4, 1, {c0, c1, c2, c3});
+    // A sheet whose second cell is the same columns reversed.
+    write_png("sheet.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    auto* below = tree.root()->add<Button>("Below");
+    below->set_rect({{0, 0}, {400, 100}});
+    auto* top = tree.root()->add<TextureButton>("Top");
+    top->set_texture(ButtonState::NORMAL, "mask.png");
+    top->set_texture(ButtonState::PRESSED, "sheet.png", {{4, 0}, {4, 1}});
+    top->set_rect({{0, 0}, {400, 100}});  // each texel is 100 px wide
+    std::string hit;
+    below->pressed.connect([&] { hit = "below"; });
+    top->pressed.connect([&] { hit = "top"; });
+
+    struct Case {
+        std::optional<ButtonState> mask;
+        const char* col[4];
+    };
+    const Case cases[] = {
+        {std::nullopt, {"top", "top", "top", "top"}},  // no mask: the whole rectangle
+        {ButtonState::NORMAL, {"top", "top", "below", "below"}},
+        {ButtonState::PRESSED, {"below", "below", "top", "top"}},  // the sheet cell's opacity
+    };
+    for (const Case& c : cases) {
+        if (c.mask) {
+            top->use_alpha_click_mask(*c.mask);
+        } else {
+            top->clear_click_mask();
+        }
+        for (int i = 0; i < 4; ++i) {
+            hit.clear();
+            click({static_cast<float>(100 * i + 50), 50});
+            EXPECT_EQ(hit, c.col[i]) << "mask " << (c.mask ? int(*c.mask) : -1) << ", column " << i;
+        }
+    }
+    // What shows is the picture, transparent where the mask lets clicks through.
+    top->clear_click_mask();
+    render();
+    EXPECT_EQ(colour_at(50, 50), "blue");
+    EXPECT_EQ(colour_at(350, 50), "black");
+}
