@@ -80,6 +80,7 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
             shot_ok = false;
         }
     }
+    tree.gui().set_renderer(nullptr);  // the window and its renderer go first
     eng::log_info("Game", "quit after " + std::to_string(tree.frame()) + " frames");
     if (tree.quit_requested()) return tree.exit_code();
     return eng::console_error_count() == errors_before_run && shot_ok ? 0 : 1;
