@@ -3,7 +3,6 @@
 // are authored data made by copying, so they cannot be handed the services one by one: the game
 // installs one set for its lifetime (and tests install their own) and the combat rules read it.
 // Any member may be null; each rule says what it does without it.
-#include <cstdint>
 #include <functional>
 
 namespace eng {
@@ -15,14 +14,14 @@ namespace game {
 class SignalBus;
 class EffectQueue;
 class GameManager;
+class GameProgress;
 
 struct CombatServices {
     SignalBus* signal_bus = nullptr;
     EffectQueue* effect_queue = nullptr;
     eng::Rng* rng = nullptr;            // the game's one unseeded gameplay source
-    GameManager* game_manager = nullptr;  // hero, enemy, bag capacity and the loot swap state
-    // The bag slots locked now (the progress record's v1_disabled_bag_slots); none when unset.
-    std::function<std::int64_t()> locked_bag_slots;
+    GameManager* game_manager = nullptr;   // hero, enemy, bag capacity and the loot swap state
+    GameProgress* game_progress = nullptr;  // the locked bag slots
 };
 
 // The installed random source, or a randomized one of the process when none is installed.

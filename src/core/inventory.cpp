@@ -7,6 +7,7 @@
 #include "core/character.hpp"
 #include "core/combat_services.hpp"
 #include "core/game_manager.hpp"
+#include "core/game_progress.hpp"
 #include "core/item.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/console.hpp"
@@ -35,7 +36,8 @@ bool Inventory::is_full() const {
     const CombatServices& services = combat_services();
     // An enemy made while the services are still being built has no run holder to ask.
     if (!services.game_manager) return false;
-    const std::int64_t locked = services.locked_bag_slots ? std::max<std::int64_t>(0, services.locked_bag_slots()) : 0;
+    const std::int64_t locked =
+        services.game_progress ? std::max<std::int64_t>(0, services.game_progress->v1_disabled_bag_slots) : 0;
     const std::int64_t slots = static_cast<std::int64_t>(services.game_manager->current_max_items) - locked;
     return static_cast<std::int64_t>(items.size()) >= slots;
 }
