@@ -9,6 +9,9 @@
 #include "engine/input.hpp"
 #include "engine/media/sdl_input.hpp"
 #include "engine/media/window.hpp"
+#include "engine/null_renderer.hpp"
+#include "engine/gui.hpp"
+#include "engine/viewport.hpp"
 #include "engine/scene_tree.hpp"
 
 namespace app {
@@ -43,12 +46,17 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
         }
     }
 
+    // Controls measure pictures and text through the renderer; headless, the null one answers.
+    eng::NullRenderer null_renderer;
+    tree.gui().set_renderer(window ? static_cast<eng::Renderer*>(&window->renderer()) : &null_renderer);
+
     eng::Canvas canvas;
     bool window_open = true;
     if (window) {
         tree.on_draw = [&] {
             window_open = window->poll_events([&](const SDL_Event& e) { sdl_input->handle_event(e); });
             window->begin_frame(eng::Color{0, 0, 0, 1});
+            eng::Viewport::render_all(tree, window->renderer());
             canvas.draw(tree.root(), window->renderer());
             window->present();
         };
@@ -72,6 +80,7 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
             shot_ok = false;
         }
     }
+    tree.gui().set_renderer(nullptr);  // the window and its renderer go first
     eng::log_info("Game", "quit after " + std::to_string(tree.frame()) + " frames");
     if (tree.quit_requested()) return tree.exit_code();
     return eng::console_error_count() == errors_before_run && shot_ok ? 0 : 1;

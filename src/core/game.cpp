@@ -5,6 +5,7 @@
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
+#include "engine/files.hpp"
 #include "core/resource_cache.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/animator_service.hpp"
@@ -53,6 +54,8 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     resources_ =
         build<ResourceCache>("ResourceCache", [&] { return std::make_unique<ResourceCache>(options_.res_root); });
     signal_bus_ = build<SignalBus>("SignalBus", [] { return std::make_unique<SignalBus>(); });
+    if (!options_.data_dir.empty()) eng::set_data_dir(options_.data_dir.string());
+
     c_pan_ = build<CPan>("CPan", [&] {
         auto panel = std::make_unique<CPan>();
         panel->load(*resources_);
@@ -79,8 +82,17 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         "Scribe", from_factory(f.analytics, *this, [] { return std::make_unique<RecordingAnalytics>(); }));
     steam_ = build<SteamClient>("Steam", from_factory(f.steam, *this, [] { return std::make_unique<OfflineSteam>(); }));
 
-    // GameProgress: built here once wired in (the purse reads and writes its figures).
-    game_progress_ = build<ProgressRecord>("GameProgress", [] { return std::make_unique<ProgressRecord>(); });
+    // The purse reads and writes the record's figures; the run holder, built after it, is reached
+    // through the links only when they are called.
+    game_progress_ = build<ProgressRecord>("GameProgress", [this] {
+        GameProgressLinks links;
+        links.bus = signal_bus_.get();
+        links.c_pan = c_pan_.get();
+        links.resources = resources_.get();
+        links.is_test_mode = [this] { return game_manager_ && game_manager_->is_test_mode; };
+        links.hero = [this]() -> const Character* { return game_manager_ ? game_manager_->hero.get() : nullptr; };
+        return std::make_unique<ProgressRecord>(std::move(links));
+    });
     wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });
     // TorchlightManager and OriginManager: here.
     effect_queue_ = build<EffectQueue>("EffectQueue", [this] {

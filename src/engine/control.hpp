@@ -209,6 +209,9 @@ protected:
     // The renderer the interface measures pictures with; null headless when none was given.
     Renderer* measuring_renderer() const;
     Control* parent_control() const;
+    // Runs whenever the size changes (directly, by anchors or by a container); subclasses that
+    // lay out by their size extend it and call this one.
+    virtual void size_changed();
 
 private:
     friend class Gui;
@@ -221,7 +224,6 @@ private:
 
     void apply_anchors();
     void set_offsets_for(Vec2 pos, Vec2 size);
-    void size_changed();
     void notify_parent_layout();
     void propagate_theme_changed();
     bool deliver(InputEvent& ev);

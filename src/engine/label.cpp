@@ -19,11 +19,14 @@ std::string one_line(std::string_view text) {
     return out;
 }
 
-Label::Label(std::string name) : CanvasItem(std::move(name)), text_([this] { text_changed(); }) {}
+Label::Label(std::string name) : Control(std::move(name)), text_([this] { text_changed(); }) {
+    set_mouse_filter(MouseFilter::IGNORE);  // text never takes the pointer from what lies under it
+}
 
 void Label::text_changed() {
     shown_ = uppercase_ ? utf8_upper(text_.text()) : text_.text();
     break_dirty_ = true;
+    update_minimum_size();  // a container around the label re-lays for the new text
 }
 
 void Label::set_uppercase(bool on) {
@@ -32,18 +35,28 @@ void Label::set_uppercase(bool on) {
     text_changed();
 }
 
-void Label::set_size(Vec2 s) {
-    if (s == size_) return;
+void Label::size_changed() {
+    Control::size_changed();
     // Only the width decides where lines break, and only when wrapping.
-    if (autowrap_ && box_pixels(s).x != box_pixels(size_).x) break_dirty_ = true;
-    size_ = s;
+    const int w = box_pixels(size()).x;
+    if (autowrap_ && w != laid_out_width_) break_dirty_ = true;
+    laid_out_width_ = w;
     align_dirty_ = true;
+}
+
+Vec2 Label::minimum_size() const {
+    // Wrapped text takes the width it is given; otherwise the text's own size, when a renderer can measure it.
+    Renderer* r = measuring_renderer();
+    if (!r || shown_.empty()) return {};
+    const TextLayout& lay = const_cast<Label*>(this)->layout(*r);
+    return {autowrap_ ? 0.0f : static_cast<float>(lay.size.x), static_cast<float>(lay.size.y)};
 }
 
 void Label::set_autowrap(bool on) {
     if (on == autowrap_) return;
     autowrap_ = on;
     break_dirty_ = true;
+    update_minimum_size();
 }
 
 void Label::set_horizontal_alignment(HAlign a) {
@@ -62,12 +75,14 @@ void Label::set_font(FontFace face) {
     if (face == font_.face()) return;
     font_.set_face(std::move(face));
     break_dirty_ = true;
+    update_minimum_size();
 }
 
 void Label::set_font_size(int size) {
     if (size == font_.size()) return;
     font_.set_size(size);
     break_dirty_ = true;
+    update_minimum_size();
 }
 
 void Label::set_line_spacing(int pixels) {
@@ -82,7 +97,7 @@ std::size_t Label::total_characters() const {
 
 TextBox Label::box(int line_height) const {
     TextBox b;
-    b.size = box_pixels(size_);
+    b.size = box_pixels(size());
     b.autowrap = autowrap_;
     b.h_align = h_align_;
     b.v_align = v_align_;
@@ -123,7 +138,7 @@ void Label::draw(Renderer& r, const Transform2& xf, Color modulate) {
 
 std::string Label::debug_properties() const {
     std::string out =
-        fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position_.x, position_.y, is_visible(), one_line(shown_));
+        fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position().x, position().y, is_visible(), one_line(shown_));
     if (!text_key().empty()) out += " key=" + text_key();
     return out;
 }

@@ -5,14 +5,14 @@
 // changes, so an unchanged label measures nothing when it draws.
 #include <string>
 
-#include "engine/canvas_item.hpp"
+#include "engine/control.hpp"
 #include "engine/font.hpp"
 #include "engine/text_layout.hpp"
 #include "engine/translated_text.hpp"
 
 namespace eng {
 
-class Label : public CanvasItem {
+class Label : public Control {
 public:
     explicit Label(std::string name = "Label");
     const char* type_name() const override { return "Label"; }
@@ -29,10 +29,7 @@ public:
     bool uppercase() const { return uppercase_; }
 
     // ---- box
-    void set_position(Vec2 p) { position_ = p; }
-    Vec2 position() const { return position_; }
-    void set_size(Vec2 s);
-    Vec2 size() const { return size_; }
+    // The box is the control's rect (set_position, set_size, anchors, containers).
     void set_autowrap(bool on);
     bool autowrap() const { return autowrap_; }
     void set_horizontal_alignment(HAlign a);
@@ -58,8 +55,13 @@ public:
     // Lines and offsets (relative to the position) with `r`'s font metrics.
     const TextLayout& layout(Renderer& r);
 
-    Transform2 local_transform() const override { return {position_, {1, 1}}; }
     void draw(Renderer& r, const Transform2& xf, Color modulate) override;
+    Vec2 minimum_size() const override;
+
+protected:
+    void size_changed() override;
+
+public:
     std::string debug_properties() const override;
 
 private:
@@ -69,8 +71,7 @@ private:
     TranslatedText text_;
     std::string shown_;
     bool uppercase_ = false;
-    Vec2 position_{};
-    Vec2 size_{};
+    int laid_out_width_ = 0;  // box width the lines were last broken for
     bool autowrap_ = false;
     HAlign h_align_ = HAlign::LEFT;
     VAlign v_align_ = VAlign::TOP;

@@ -6,19 +6,24 @@
 
 namespace eng {
 
-RichTextLabel::RichTextLabel(std::string name) : CanvasItem(std::move(name)), text_([this] { text_changed(); }) {}
+RichTextLabel::RichTextLabel(std::string name) : Control(std::move(name)), text_([this] { text_changed(); }) {
+    set_mouse_filter(MouseFilter::IGNORE);
+}
 
 void RichTextLabel::text_changed() {
     runs_ = parse_rich_text(text_.text());
     break_dirty_ = true;
 }
 
-void RichTextLabel::set_size(Vec2 s) {
-    if (s == size_) return;
-    if (box_pixels(s).x != box_pixels(size_).x) break_dirty_ = true;
-    size_ = s;
+void RichTextLabel::size_changed() {
+    Control::size_changed();
+    const int w = box_pixels(size()).x;
+    if (w != laid_out_width_) break_dirty_ = true;
+    laid_out_width_ = w;
     align_dirty_ = true;
 }
+
+Vec2 RichTextLabel::minimum_size() const { return {}; }  // it always wraps within the width it is given
 
 void RichTextLabel::set_horizontal_alignment(HAlign a) {
     if (a == h_align_) return;
@@ -52,7 +57,7 @@ void RichTextLabel::set_line_spacing(int pixels) {
 
 TextBox RichTextLabel::box(int line_height) const {
     TextBox b;
-    b.size = box_pixels(size_);
+    b.size = box_pixels(size());
     b.autowrap = true;
     b.h_align = h_align_;
     b.v_align = v_align_;
@@ -107,7 +112,7 @@ void RichTextLabel::draw(Renderer& r, const Transform2& xf, Color modulate) {
 }
 
 std::string RichTextLabel::debug_properties() const {
-    std::string out = fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position_.x, position_.y, is_visible(),
+    std::string out = fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position().x, position().y, is_visible(),
                                   one_line(text_.text()));
     if (!text_key().empty()) out += " key=" + text_key();
     return out;

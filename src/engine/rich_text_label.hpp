@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas_item.hpp"
+#include "engine/control.hpp"
 #include "engine/font.hpp"
 #include "engine/renderer.hpp"
 #include "engine/text_layout.hpp"
@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class RichTextLabel : public CanvasItem {
+class RichTextLabel : public Control {
 public:
     explicit RichTextLabel(std::string name = "RichTextLabel");
     const char* type_name() const override { return "RichTextLabel"; }
@@ -26,10 +26,7 @@ public:
     const RichText& runs() const { return runs_; }
 
     // ---- box: the width wraps (0: only "\n" breaks)
-    void set_position(Vec2 p) { position_ = p; }
-    Vec2 position() const { return position_; }
-    void set_size(Vec2 s);
-    Vec2 size() const { return size_; }
+    // The box is the control's rect (set_position, set_size, anchors, containers).
     void set_horizontal_alignment(HAlign a);
     HAlign horizontal_alignment() const { return h_align_; }
     void set_vertical_alignment(VAlign a);
@@ -52,8 +49,13 @@ public:
 
     const RichLayout& layout(Renderer& r);
 
-    Transform2 local_transform() const override { return {position_, {1, 1}}; }
     void draw(Renderer& r, const Transform2& xf, Color modulate) override;
+    Vec2 minimum_size() const override;
+
+protected:
+    void size_changed() override;
+
+public:
     std::string debug_properties() const override;
 
 private:
@@ -62,8 +64,7 @@ private:
 
     TranslatedText text_;
     RichText runs_;
-    Vec2 position_{};
-    Vec2 size_{};
+    int laid_out_width_ = 0;  // box width the lines were last broken for
     HAlign h_align_ = HAlign::LEFT;
     VAlign v_align_ = VAlign::TOP;
     FontRef font_;

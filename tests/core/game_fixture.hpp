@@ -1,12 +1,17 @@
 #pragma once
 // A fresh Game on its own scene tree, with a scripted random source that a test can load before the
 // start-up draws from it.
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <memory>
 #include <utility>
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "support/temp_data_dir.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -16,6 +21,8 @@ struct GameFixture {
     static constexpr double FRAME = 1.0 / 60.0;
 
     explicit GameFixture(GameOptions options = {}, const std::function<void(eng::ScriptedRng&)>& before = {}) {
+        // Saves go to a folder of this fixture's own, never the player's.
+        if (options.data_dir.empty()) options.data_dir = data_dir.path;
         auto scripted = std::make_unique<eng::ScriptedRng>(11);
         rng = scripted.get();
         if (before) before(*rng);
@@ -29,6 +36,7 @@ struct GameFixture {
     }
     void step_seconds(double seconds) { step_frames(static_cast<int>(seconds / FRAME + 0.5)); }
 
+    testing_support::TempDataDir data_dir;
     eng::SceneTree tree;  // outlives the game
     eng::ScriptedRng* rng = nullptr;
     std::unique_ptr<Game> game;

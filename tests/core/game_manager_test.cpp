@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/files.hpp"
+
 #include <string>
 #include <vector>
 
@@ -240,7 +244,6 @@ TEST(RunHolderRun, GameOverResetWaitsForTheSaveOfTheEndedRun) {
     gm.set_hero();
     gm.new_run();
     auto& progress = f.game->game_progress();
-    progress.save_duration = 0.5;
     progress.v1_current_floor = 7;
     Wallet& wallet = f.game->wallet();
     wallet.add_gold(12);
@@ -253,11 +256,13 @@ TEST(RunHolderRun, GameOverResetWaitsForTheSaveOfTheEndedRun) {
 
     auto reset = gm.game_over_reset();
 
-    // The save holds the figures of the run that just ended; nothing is reset while it is written.
-    ASSERT_EQ(progress.saves.size(), 1u);
-    EXPECT_EQ(progress.saves[0].v1_current_floor, 7);
-    EXPECT_EQ(progress.saves[0].v1_xp, 30);
-    EXPECT_EQ(progress.saves[0].v1_gold, 12);
+    // The file holds the figures of the run that just ended; nothing is reset while the save runs.
+    auto text = eng::read_file(eng::data_path(GameProgress::SAVE_FILE_NAME));
+    ASSERT_TRUE(text);
+    auto saved = nlohmann::json::parse(*text);
+    EXPECT_EQ(saved["v1_current_floor"], 7);
+    EXPECT_EQ(saved["v1_xp"], 30);
+    EXPECT_EQ(saved["v1_gold"], 12);
     f.step_seconds(0.25);
     EXPECT_FALSE(reset.is_done());
     EXPECT_EQ(progress.v1_current_floor, 7);

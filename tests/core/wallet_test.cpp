@@ -15,7 +15,7 @@ namespace {
 // The purse on a progress record of its own, with every purse event written down as it is heard.
 struct Purse {
     SignalBus bus;
-    ProgressRecord progress;
+    ProgressRecord progress{GameProgressLinks{&bus}};
     Wallet wallet{bus, progress};
     std::vector<std::string> events;
 

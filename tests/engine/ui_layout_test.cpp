@@ -269,3 +269,38 @@ TEST_F(LayoutTest, ThemeSpacingChangeLaysOutAgain) {
     EXPECT_EQ(loose_second->rect().position.x, 13);
     EXPECT_EQ(second->rect().position.x, 16) << "its own theme's value is nearer";
 }
+
+#include "engine/label.hpp"
+
+namespace {
+struct LabelInLayout : ui_test::UiTest {};
+}  // namespace
+
+TEST_F(LabelInLayout, ContainersSizeLabelsByTheirTextAndWrappedLabelsFollowTheirWidth) {
+    auto* box = tree.root()->add<eng::VBoxContainer>("Box");
+    auto* a = box->add<eng::Label>("A");
+    a->set_font_size(16);
+    a->set_text("abcd");
+    auto* b = box->add<eng::Label>("B");
+    b->set_font_size(16);
+    b->set_text("ab");
+    step();
+    // The null renderer's characters are half the size wide: the box grows to the longer line.
+    EXPECT_EQ(a->size().x, 32);
+    EXPECT_GE(box->size().x, 32);
+    EXPECT_GT(b->position().y, a->position().y);
+
+    // A wrapped label re-breaks when its width changes through the layout, not only by set_size.
+    auto* panel = tree.root()->add<eng::Control>("Panel");
+    panel->set_size({40, 200});
+    auto* w = panel->add<eng::Label>("W");
+    w->set_font_size(16);
+    w->set_autowrap(true);
+    w->set_text("aa bb cc dd");
+    w->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT, 0);
+    step();
+    const std::size_t narrow = w->layout(renderer).lines.size();
+    panel->set_size({400, 200});
+    step();
+    EXPECT_LT(w->layout(renderer).lines.size(), narrow);
+}

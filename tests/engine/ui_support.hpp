@@ -79,7 +79,15 @@ struct RecordingRenderer final : eng::Renderer {
     void pop_target() override {}
     void clear(eng::Color) override {}
     void set_clip(std::optional<eng::Rect2>) override {}
+    // Text is measured like the null renderer and recorded as one draw per line.
+    eng::FontHandle font(const eng::FontFace& face, int size) override { return metrics.font(face, size); }
+    eng::Vec2i measure_text(eng::FontHandle f, std::string_view utf8) override { return metrics.measure_text(f, utf8); }
+    int line_height(eng::FontHandle f) override { return metrics.line_height(f); }
+    void draw_text(eng::FontHandle, std::string_view utf8, eng::Vec2 pos, eng::Color c, eng::Vec2) override {
+        draws.push_back({"text:" + std::string(utf8), {}, {pos, {}}, c});
+    }
     std::uint64_t draw_calls() const override { return draws.size(); }
+    eng::NullRenderer metrics;
 };
 
 struct UiTest : ::testing::Test {

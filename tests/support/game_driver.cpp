@@ -12,6 +12,10 @@ std::unique_ptr<GameDriver> GameDriver::with_game(game::GameOptions options,
                                                   const std::function<void(eng::ScriptedRng&)>& before) {
     auto d = std::make_unique<GameDriver>();
     options.headless = true;
+    if (options.data_dir.empty()) {
+        d->data_dir_ = std::make_unique<TempDataDir>();
+        options.data_dir = d->data_dir_->path;
+    }
     auto scripted = std::make_unique<eng::ScriptedRng>(11);
     d->rng_ = scripted.get();
     if (before) before(*scripted);
@@ -20,7 +24,10 @@ std::unique_ptr<GameDriver> GameDriver::with_game(game::GameOptions options,
     return d;
 }
 
-GameDriver::~GameDriver() { game_.reset(); }
+GameDriver::~GameDriver() {
+    game_.reset();
+    data_dir_.reset();
+}
 
 void GameDriver::press(std::string_view action) { input().action_press(action); }
 void GameDriver::release(std::string_view action) { input().action_release(action); }

@@ -15,6 +15,7 @@
 
 #include "core/game.hpp"
 #include "engine/random.hpp"
+#include "support/temp_data_dir.hpp"
 
 namespace game {
 class SignalBus;
@@ -71,6 +72,7 @@ public:
 
 private:
     eng::ConsoleCapture console_;
+    std::unique_ptr<TempDataDir> data_dir_;  // a game's saves stay out of the player's folder
     std::unique_ptr<eng::SceneTree> tree_;
     eng::Object token_;  // owns the driver's listeners
     std::vector<std::string> events_;
