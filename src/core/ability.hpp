@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,10 @@ public:
     bool unique_effect = false;        // passed to the battle buffs the generic proc makes
     std::vector<int> effect_amounts;   // entry k: the amount at item level k + 1 (0 .. MAX_AMOUNT)
     std::vector<double> proc_chances;  // entry k: the proc chance at item level k + 1 (0 .. 1)
-    // The resource path this instance was copied from, when it was made from a path of its own (research
-    // rewards, saved abilities); "" for abilities built from an item's templates. Written to the save file.
-    std::string original_path;
-
     // ---- runtime fields (a clone starts at these)
+    // The resource path this instance was copied from by copy_ability (research rewards, saved abilities);
+    // "" for abilities built from an item's templates. The save file lists the items' tagged abilities.
+    std::string original_path;
     int level = 1;            // the item level last given to set_level, unlimited
     int effect_amount = 0;    // the amount at `level`
     double proc_chance = 1.0;  // the chance at `level`
@@ -91,6 +91,8 @@ public:
     static std::string percent_text(double chance);
     // "[color=YELLOW]" text "[/color]".
     static std::string highlight(std::string_view text);
+    // The shortest decimal text that reads back as the same number (2.0 gives "2", 1.5 gives "1.5").
+    static std::string decimal_text(double value);
 
     // ---- authored records
     // Reads the base's authored fields from a record object and checks them: amounts 0 .. MAX_AMOUNT and
@@ -99,6 +101,8 @@ public:
     virtual bool read_authored(const Json& data, std::string_view source);
 
 protected:
+    // The base's part of read_authored; `own_keys` are the keys a derived class reads itself.
+    bool read_base_fields(const Json& data, std::string_view source, std::span<const std::string_view> own_keys);
     // Copies the authored fields of `other` into this fresh instance. Derived abilities with authored
     // fields of their own extend it.
     virtual void copy_authored_from(const Ability& other);
@@ -117,7 +121,9 @@ class AbilityOf : public Base {
 public:
     std::shared_ptr<Ability> clone() const override {
         auto copy = std::make_shared<Derived>();
-        copy->copy_authored_from(*this);
+        // Through this class, which may reach the protected hook; the call still lands in Derived's.
+        AbilityOf& fresh = *copy;
+        fresh.copy_authored_from(*this);
         return copy;
     }
 };

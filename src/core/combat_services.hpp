@@ -30,6 +30,9 @@ struct CombatServices {
     CombatRunHooks* run = nullptr;              // the run's figures, quests, achievements and sounds
 };
 
+// The installed random source, or a randomized one of the process when none is installed.
+eng::Rng& combat_rng();
+
 // The installed services; an empty set (every member null) when none is installed.
 const CombatServices& combat_services();
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/c_pan.hpp"
+#include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
 #include "engine/files.hpp"
 #include "core/resource_cache.hpp"
@@ -93,9 +94,20 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         return std::make_unique<ProgressRecord>(std::move(links));
     });
     wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });
-    // TorchlightManager, EffectQueue and OriginManager: here.
+    // TorchlightManager and OriginManager: here.
+    effect_queue_ = build<EffectQueue>("EffectQueue", [this] {
+        // The run holder comes next; the queue reads its speed only when the speed changes.
+        return std::make_unique<EffectQueue>(signal_bus_.get(), c_pan_.get(), [this] {
+            return game_manager_ ? game_manager_->turn_speed : -1.0;  // no speed yet: the pause stays
+        });
+    });
+    combat_services_.signal_bus = signal_bus_.get();
+    combat_services_.effect_queue = effect_queue_.get();
+    combat_services_.rng = rng_.get();
+    combat_scope_ = std::make_unique<CombatServicesScope>(combat_services_);
     game_manager_ = build<GameManager>("GameManager",
                                        [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });
+    combat_services_.game_manager = game_manager_.get();
     // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
     // run holder.
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/combat_services.hpp"
 #include "core/progress_record.hpp"
 #include "engine/random.hpp"
 
@@ -35,6 +36,7 @@ class VillageScreensService;
 class AnalyticsService;
 class SteamClient;
 class Wallet;
+class EffectQueue;
 class GameManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
@@ -93,6 +95,7 @@ public:
     // STAND-IN: the progress record's current-run figures until GameProgress is wired in.
     ProgressRecord& game_progress() { return *game_progress_; }
     Wallet& wallet() { return *wallet_; }
+    EffectQueue& effect_queue() { return *effect_queue_; }
     GameManager& game_manager() { return *game_manager_; }
 
     // The services in the order they were built, by their game names ("Scribe", "GameManager", ...).
@@ -119,13 +122,18 @@ private:
     std::unique_ptr<VillageScreensService> village_screens_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
-    // To come, in this order around the run holder: TorchlightManager, EffectQueue, OriginManager
+    // To come, in this order around the run holder: TorchlightManager, OriginManager
     // (before or after it: none of them reads it while being built); after it, QuestManager,
     // AchievementManager, RewardUnlockManager and AbilityResearchManager (research picks its first
     // target from GameManager.current_village when built).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
+    std::unique_ptr<EffectQueue> effect_queue_;
     std::unique_ptr<GameManager> game_manager_;
+    // What abilities, items and inventories reach while this game lives; declared last, so uninstalled
+    // before any service goes.
+    CombatServices combat_services_;
+    std::unique_ptr<CombatServicesScope> combat_scope_;
 };
 
 }  // namespace game

@@ -37,7 +37,7 @@ public:
     // Every held item's carrier becomes `character`.
     void set_ownership(Character* character);
     // Unequips target_item alone, then drops every held item of its name; no event. Always true.
-    bool try_remove_item(const Item& target_item);
+    bool try_remove_item(Item& target_item);
     // Bag slots: at least current_max_items minus the locked slots held (never full without the run
     // holder). Unlimited: never.
     bool is_full() const;
