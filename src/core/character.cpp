@@ -6,12 +6,14 @@
 
 #include <fmt/format.h>
 
-#include "core/combat_run_hooks.hpp"
+#include "core/combat_readings.hpp"
 #include "core/combat_services.hpp"
 #include "core/condition.hpp"
 #include "core/effect_queue.hpp"
+#include "core/game_progress.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
+#include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
 #include "core/torchlight_buff_generator.hpp"
 #include "core/torchlight_manager.hpp"
@@ -28,7 +30,6 @@ using GlobalEnums::CombatTrigger;
 using GlobalEnums::StatType;
 
 constexpr std::string_view LOG = "Character";
-constexpr int SPEED_PER_EXTRA_STRIKE = 10;  // the run holder's figure when none is installed
 
 // A clamp whose bounds may cross (a maximum lowered below the minimum by a buff): the maximum is
 // raised to the minimum first, so the result is always within both.
@@ -66,8 +67,7 @@ bool Character::holds_item(std::string_view item_name) const {
 }
 
 int Character::speed_per_extra_strike() const {
-    const CombatRunHooks* run = combat_services().run;
-    return run ? run->speed_per_extra_strike() : SPEED_PER_EXTRA_STRIKE;
+    return readings::speed_per_extra_strike();
 }
 
 // ---- stat pipeline -------------------------------------------------------------------------------
@@ -132,7 +132,7 @@ void Character::calc_modified_stats() {
     modified.speed = stats->speed;
     modified.strikes = stats->strikes;
     const bool hero = is_hero();
-    const int floor = services.run ? services.run->current_floor() : 1;
+    const int floor = readings::current_floor();
     if (floor > 1 && !hero) set_stats_by_level(floor);
 
     std::int64_t max_hp = modified.max_hp;
@@ -269,7 +269,7 @@ Attack Character::try_attack() {
     attack.info.damage = services.rng ? services.rng->randi_range(battle.min_attack, battle.max_attack)
                                       : std::min(battle.min_attack, battle.max_attack);
     if (enemy_id == 0) {
-        if (services.run) services.run->add_damage_dealt(attack.info.damage);
+        if (services.game_progress) services.game_progress->damage_dealt_this_run += attack.info.damage;
         if (services.signal_bus) services.signal_bus->hero_dealt_damage.emit(attack.info.damage);
     }
     return attack;
@@ -311,7 +311,7 @@ AttackResult Character::accept_attack(const Attack& attack) {
                 fire_trigger(CombatTrigger::ON_BREACHED);
             }
             if (services.signal_bus) services.signal_bus->attack_blocked_by_armor.emit();
-            if (services.run) services.run->play_sfx("block");
+            if (services.audio) services.audio->play_sfx(SfxSlot::BLOCK);
             fire_trigger(CombatTrigger::ON_BLOCK);
         }
     }
@@ -320,10 +320,10 @@ AttackResult Character::accept_attack(const Attack& attack) {
     result.info.net_damage = amount - prevented;
     result.info.prevented_damage = prevented;
 
-    if (enemy_id == 0 && services.run) services.run->add_damage_taken(amount);
+    if (enemy_id == 0 && services.game_progress) services.game_progress->damage_taken_this_run += amount;
 
     if (amount > 0 && (battle.armor <= 0 || attack.info.ignore_armor)) {
-        if (services.run) services.run->play_sfx("hurt");
+        if (services.audio) services.audio->play_sfx(SfxSlot::HURT);
         fire_trigger(CombatTrigger::ON_HURT);
     }
     if (battle.current_hp <= battle.max_hp / 2 && !battered) {
@@ -434,8 +434,8 @@ void Character::add_condition(std::shared_ptr<Condition> condition) {
         conditions.push_back(condition);
     }
     announce_conditions_changed();
-    if (condition->condition_name == condition_names::BLEED && is_hero() && services.run)
-        services.run->check_bleed_stacks(stacks_now);
+    if (condition->condition_name == condition_names::BLEED && is_hero() && services.check_bleed_stacks)
+        services.check_bleed_stacks(stacks_now);
 }
 
 eng::Task<void> Character::process_conditions_on_trigger(CombatTrigger trigger) {
@@ -546,7 +546,7 @@ void Character::hard_reset() {
             battle_finished_link_ = bus->battle_finished.connect([this] { calc_modified_stats(); }, this);
     }
     if (TorchlightManager* light = services.torchlight) {
-        if (!services.run || services.run->tutorial_floor_complete())
+        if (readings::tutorial_floor_complete())
             light->reset();
         else
             light->set_current_torchlight(3.0);

@@ -4,6 +4,7 @@
 // installs one set for its lifetime (and tests install their own) and the combat rules read it.
 // Any member may be null; each rule says what it does without it.
 #include <functional>
+#include <string_view>
 
 namespace eng {
 class Rng;
@@ -15,7 +16,7 @@ class SignalBus;
 class EffectQueue;
 class CPan;
 class TorchlightManager;
-class CombatRunHooks;
+class AudioService;
 class GameManager;
 class GameProgress;
 
@@ -27,7 +28,11 @@ struct CombatServices {
     GameProgress* game_progress = nullptr;  // the locked bag slots
     const CPan* c_pan = nullptr;                // light costs and the developer mode
     TorchlightManager* torchlight = nullptr;    // the light tier the stat pipeline and Darkness read
-    CombatRunHooks* run = nullptr;              // the run's figures, quests, achievements and sounds
+    AudioService* audio = nullptr;              // the block and hurt sounds
+    // QuestManager.accept_quest and AchievementManager.check_bleed_stacks; unset, a quest is not
+    // accepted and the stacks go unchecked.
+    std::function<bool(std::string_view quest_id)> accept_quest;
+    std::function<void(int stacks)> check_bleed_stacks;
 };
 
 // The installed random source, or a randomized one of the process when none is installed.

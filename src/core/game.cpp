@@ -16,6 +16,7 @@
 #include "core/services/steam_client.hpp"
 #include "core/services/village_screens_service.hpp"
 #include "core/signal_bus.hpp"
+#include "core/torchlight_manager.hpp"
 #include "core/wallet.hpp"
 #include "engine/input.hpp"
 #include "engine/random.hpp"
@@ -94,20 +95,29 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         return std::make_unique<ProgressRecord>(std::move(links));
     });
     wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });
-    // TorchlightManager and OriginManager: here.
+    // OriginManager: here.
+    torchlight_ = build<TorchlightManager>("TorchlightManager", [] { return std::make_unique<TorchlightManager>(); });
     effect_queue_ = build<EffectQueue>("EffectQueue", [this] {
         // The run holder comes next; the queue reads its speed only when the speed changes.
         return std::make_unique<EffectQueue>(signal_bus_.get(), c_pan_.get(), [this] {
             return game_manager_ ? game_manager_->turn_speed : -1.0;  // no speed yet: the pause stays
         });
     });
+    effect_queue_->restore_torchlight = [this](int amount) { torchlight_->add_torchlight(amount); };
     combat_services_.signal_bus = signal_bus_.get();
     combat_services_.effect_queue = effect_queue_.get();
     combat_services_.rng = rng_.get();
+    combat_services_.game_progress = game_progress_.get();
+    combat_services_.c_pan = c_pan_.get();
+    combat_services_.torchlight = torchlight_.get();
+    combat_services_.audio = audio_.get();
     combat_scope_ = std::make_unique<CombatServicesScope>(combat_services_);
     game_manager_ = build<GameManager>("GameManager",
                                        [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });
     combat_services_.game_manager = game_manager_.get();
+    game_manager_->pending.hard_reset = [](Character& hero) { hero.hard_reset(); };
+    game_manager_->pending.torchlight = [this] { return torchlight_->current_torchlight(); };
+    game_manager_->pending.set_torchlight = [this](double amount) { torchlight_->set_current_torchlight(amount); };
     // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
     // run holder.
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/character.hpp"
-#include "core/combat_run_hooks.hpp"
+#include "core/combat_readings.hpp"
 #include "core/combat_services.hpp"
 #include "engine/random.hpp"
 
@@ -11,7 +11,7 @@ namespace game {
 
 void TorchlightBuffGenerator::generate_and_assign(Character& enemy) {
     const CombatServices& services = combat_services();
-    const int floor = std::max(services.run ? services.run->current_floor() : 1, 0);
+    const int floor = std::max(readings::current_floor(), 0);
     auto effect = EFFECT_POOL[0];
     int amount = floor;
     if (services.rng) {

@@ -7,7 +7,7 @@
 
 #include "core/c_pan.hpp"
 #include "core/character.hpp"
-#include "core/combat_run_hooks.hpp"
+#include "core/combat_readings.hpp"
 #include "core/combat_services.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/console.hpp"
@@ -73,11 +73,8 @@ void TorchlightManager::set_current_torchlight(double amount) {
 }
 
 void TorchlightManager::record_move(int amount) {
-    const auto& services = combat_services();
-    if (services.run) {
-        services.run->add_steps_taken(amount);
-        if (!services.run->steps_spend_light()) return;
-    }
+    if (GameProgress* progress = combat_services().game_progress) progress->steps_taken_this_run += amount;
+    if (!readings::steps_spend_light()) return;
     consume_torchlight();
 }
 
@@ -95,7 +92,7 @@ void TorchlightManager::consume_torchlight(double used_torchlight) {
         return;
     }
     std::int64_t used = to_units(used_torchlight);
-    Character* hero = services.run ? services.run->hero() : nullptr;
+    Character* hero = readings::hero();
     if (hero && hero->holds_item(DAWN_TABLET_ITEM)) used = (used + 1) / 2;
     units_ = std::max<std::int64_t>(units_ - used, 0);
     apply_torchlight_change();
@@ -139,20 +136,20 @@ eng::Task<void> TorchlightManager::check_tier_change() {
     current_tier_ = tier;
     const CombatServices& services = combat_services();
     if (services.signal_bus) services.signal_bus->torchlight_tier_changed.emit(current_tier_);
-    if (services.run)
-        if (Character* hero = services.run->hero()) hero->calc_modified_stats();
+    if (Character* hero = readings::hero()) hero->calc_modified_stats();
 
-    if (tier != TorchlightTier::NONE || !services.run || services.run->showed_low_light_enemies_warning()) co_return;
+    GameProgress* progress = services.game_progress;
+    if (tier != TorchlightTier::NONE || !progress || progress->showed_low_light_enemies_warning) co_return;
     auto& text = eng::TranslationService::global();
     const std::string message =
         text.tr("notif_danger_dark_1") + get_tier_label(TorchlightTier::NONE) + text.tr("notif_danger_dark_2");
     if (services.signal_bus) services.signal_bus->show_notification.emit(message);
-    services.run->set_showed_low_light_enemies_warning(true);
+    progress->showed_low_light_enemies_warning = true;
     co_await eng::wait(2.0);
     // The installed set may have changed during the wait.
     const CombatServices& later = combat_services();
     if (later.signal_bus) later.signal_bus->display_tutorial_arrow.emit("quest", 5);
-    if (later.run && !later.run->accept_quest(TORCH_QUEST))
+    if (!later.accept_quest || !later.accept_quest(TORCH_QUEST))
         eng::log_info(LOG, "Failed to set quest to: " + std::string(TORCH_QUEST));
 }
 

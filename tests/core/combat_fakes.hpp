@@ -19,8 +19,9 @@ namespace game::test {
 
 using Log = std::vector<std::string>;
 
-// A fighter with its own records. Named "Hero", it is taken for the hero.
-class FakeFighter : public Character, public EffectTarget {
+// A fighter with its own records whose effect-target operations only write to the log. Named "Hero",
+// it is taken for the hero.
+class FakeFighter : public Character {
 public:
     explicit FakeFighter(std::string name, Log* log = nullptr, int hp = 10) : log_(log) {
         auto record = std::make_shared<CharacterStats>();

@@ -1,51 +1,53 @@
 #pragma once
-// A small world for the fighters' and the light's rules: a tree on a virtual clock, a bus, an effect
-// queue, a scripted random source, the light and a stand-in for the run's figures, all installed as the
-// combat services for the fixture's lifetime.
+// A game for the fighters' and the light's rules: a fresh Game on a virtual clock with a scripted random
+// source, on the dungeon screen, with the quest and achievement hooks recorded here.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/c_pan.hpp"
 #include "core/character.hpp"
-#include "core/combat_run_hooks.hpp"
 #include "core/combat_services.hpp"
 #include "core/condition.hpp"
 #include "core/effect_queue.hpp"
+#include "core/game_fixture.hpp"
+#include "core/game_progress.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
+#include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
 #include "core/torchlight_manager.hpp"
-#include "engine/random.hpp"
-#include "engine/scene_tree.hpp"
 
 namespace game::test {
 
-struct CombatWorld {
-    static constexpr double FRAME = 1.0 / 60.0;
+struct CombatWorld : GameFixture {
+    SignalBus& bus = game->signal_bus();
+    CPan& c_pan = game->c_pan();
+    TorchlightManager& torchlight = game->torchlight();
+    EffectQueue& queue = game->effect_queue();
+    GameProgress& progress = game->game_progress();
+    GameManager& manager = game->game_manager();
+    RecordingAudio& audio = recording<RecordingAudio>(game->audio());
 
-    eng::SceneTree tree;
-    SignalBus bus;
-    CPan c_pan;
-    eng::ScriptedRng rng{7};
-    RunHooksStandIn run;
-    TorchlightManager torchlight;
-    EffectQueue queue{&bus, &c_pan, [] { return 0.5; }};
-    CombatServices services{.signal_bus = &bus,
-                            .effect_queue = &queue,
-                            .rng = &rng,
-                            .c_pan = &c_pan,
-                            .torchlight = &torchlight,
-                            .run = &run};
-    CombatServicesScope scope{services};
+    bool quest_accepted = true;  // what accept_quest answers
+    std::vector<std::string> accepted_quests;
+    std::vector<int> bleed_checks;
 
-    void step_frames(int frames) {
-        for (int i = 0; i < frames; ++i) tree.step(FRAME);
+    CombatWorld() {
+        manager.set_current_screen(Screen::DUNGEON);
+        rng->clear_calls();
+        services = combat_services();
+        services.accept_quest = [this](std::string_view id) {
+            accepted_quests.emplace_back(id);
+            return quest_accepted;
+        };
+        services.check_bleed_stacks = [this](int stacks) { bleed_checks.push_back(stacks); };
+        scope.emplace(services);
     }
-    void step_seconds(double seconds) { step_frames(static_cast<int>(seconds / FRAME + 0.5)); }
 
     // A fighter on its own records (copies of `authored`), with an empty bag, class inventory and
-    // consumables. The hero (named "Hero", enemy_id 0) becomes the run's hero.
+    // consumables. The hero (named "Hero", enemy_id 0) becomes the run holder's hero.
     std::shared_ptr<Character> make_fighter(CharacterStats authored, bool hero = false) {
         auto fighter = std::make_shared<Character>();
         if (hero) authored.name = std::string(HERO_STATS_NAME);
@@ -57,7 +59,7 @@ struct CombatWorld {
         fighter->class_inventory = std::make_shared<Inventory>(Inventory::Capacity::UNLIMITED);
         fighter->consumable_inventory = std::make_shared<ConsumableInventory>();
         fighter->enemy_id = hero ? 0 : static_cast<int>(GlobalEnums::EnemyID::GOBLIN);
-        if (hero) run.hero_character = fighter.get();
+        if (hero) manager.hero = fighter;
         return fighter;
     }
 
@@ -70,6 +72,17 @@ struct CombatWorld {
 
     // The queued effects not executed yet, oldest first.
     std::vector<QueuedEffect> queued() const { return {queue.effect_queue.begin(), queue.effect_queue.end()}; }
+
+    // The sound slots played, in order.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> played;
+        for (const auto& call : audio.calls())
+            if (call.name == "play_sfx") played.push_back(call.args);
+        return played;
+    }
+
+    CombatServices services;
+    std::optional<CombatServicesScope> scope;
 };
 
 // An item with a name and a stat row, placed straight into a holder (no equip bracket).

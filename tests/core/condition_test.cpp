@@ -137,11 +137,11 @@ TEST(Conditions, MergingKeepsTheHeldTriggerAndReportsHeroBleedTotals) {
     ASSERT_EQ(hero->conditions.size(), 1u);
     EXPECT_EQ(hero->conditions[0]->stacks, 5);
     EXPECT_EQ(hero->conditions[0]->tick_trigger, CombatTrigger::TURN_START);
-    EXPECT_EQ(world.run.bleed_checks, (std::vector<int>{3, 5}));
+    EXPECT_EQ(world.bleed_checks, (std::vector<int>{3, 5}));
     EXPECT_EQ(announced, 2);
 
     enemy->add_condition(std::make_shared<BleedCondition>(4));
-    EXPECT_EQ(world.run.bleed_checks.size(), 2u);  // an enemy's Bleed is no achievement
+    EXPECT_EQ(world.bleed_checks.size(), 2u);  // an enemy's Bleed is no achievement
 }
 
 // A condition without stacks would still act where it is looked up (a Ward of 0 halving a blow) until

@@ -193,8 +193,8 @@ TEST(StatPipeline, ModifiedAndBattleLayers) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.label);
         CombatWorld world;
-        world.run.floor = row.floor;
-        world.run.extra_strike_speed = row.speed_per_strike;
+        world.progress.v1_current_floor = row.floor;
+        world.manager.speed_per_extra_strike = row.speed_per_strike;
         if (row.bright) world.torchlight.add_torchlight(0.0);  // tiers the full 75 as HIGH
         auto fighter = world.make_fighter(row.authored, row.hero);
         for (const auto& bonus : row.bag) game::test::add_item(*fighter->inventory, "item_test", bonus);

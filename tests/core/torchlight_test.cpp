@@ -91,15 +91,15 @@ TEST(Torchlight, StepIntoLowAnnouncesTierRecalculatesHeroThenAmount) {
     LightLog log(world.bus);
     world.torchlight.record_move(1);
     EXPECT_EQ(log.events, (std::vector<std::string>{tier_event(Tier::LOW), "recalc", "light 15"}));
-    EXPECT_EQ(world.run.steps_taken_this_run, 1);
+    EXPECT_EQ(world.progress.steps_taken_this_run, 1);
 }
 
 TEST(Torchlight, StepsInTheVillageAreCountedButCostNothing) {
     CombatWorld world;
-    world.run.light_is_spent = false;
+    world.manager.set_current_screen(Screen::VILLAGE);
     LightLog log(world.bus);
     world.torchlight.record_move(3);
-    EXPECT_EQ(world.run.steps_taken_this_run, 3);
+    EXPECT_EQ(world.progress.steps_taken_this_run, 3);
     EXPECT_EQ(world.torchlight.current_torchlight(), 75.0);
     EXPECT_TRUE(log.events.empty());
 }
@@ -193,14 +193,14 @@ TEST(Torchlight, FirstDarknessWarnsWaitsPointsAtQuestsOncePerSave) {
     EXPECT_EQ(log.events[1].rfind("notify ", 0), 0u);
     EXPECT_NE(log.events[1].find("torch_tier_none"), std::string::npos);
     EXPECT_EQ(log.events[2], "light 0");
-    EXPECT_TRUE(world.run.low_light_warning_shown);
-    EXPECT_TRUE(world.run.accepted_quests.empty());
+    EXPECT_TRUE(world.progress.showed_low_light_enemies_warning);
+    EXPECT_TRUE(world.accepted_quests.empty());
 
     world.step_seconds(1.9);
     EXPECT_EQ(log.events.size(), 3u);
     world.step_seconds(0.2);
     EXPECT_EQ(log.events.back(), "arrow quest 5");
-    EXPECT_EQ(world.run.accepted_quests, (std::vector<std::string>{"tutorial_quest_torch"}));
+    EXPECT_EQ(world.accepted_quests, (std::vector<std::string>{"tutorial_quest_torch"}));
 
     // Later darkness shows nothing.
     log.events.clear();
@@ -213,7 +213,7 @@ TEST(Torchlight, FirstDarknessWarnsWaitsPointsAtQuestsOncePerSave) {
 TEST(Torchlight, RefusedTorchQuestIsLogged) {
     CombatWorld world;
     eng::ConsoleCapture console;
-    world.run.quest_accepted = false;
+    world.quest_accepted = false;
     world.torchlight.set_current_torchlight(0.5);
     world.torchlight.consume_torchlight(1.0);
     world.step_seconds(2.1);
@@ -240,9 +240,9 @@ TEST(DarknessBuff, RollIsOneOfThreeStatsByTheFloorToTwiceIt) {
                         {2, 2, GlobalEnums::CombatEffect::GAIN_SPEED}};
     for (const auto& row : rows) {
         CombatWorld world;
-        world.run.floor = 4;
+        world.progress.v1_current_floor = 4;
         auto enemy = world.make_fighter({});
-        world.rng.queue_randi_range({row.pick, row.extra});
+        world.rng->queue_randi_range({row.pick, row.extra});
         TorchlightBuffGenerator::generate_and_assign(*enemy);
         ASSERT_TRUE(enemy->torchlight_buff);
         const BattleBuff& buff = *enemy->torchlight_buff;
@@ -252,7 +252,7 @@ TEST(DarknessBuff, RollIsOneOfThreeStatsByTheFloorToTwiceIt) {
         EXPECT_EQ(buff.max_attack, row.effect == GlobalEnums::CombatEffect::GAIN_MAX_ATTACK ? amount : 0);
         EXPECT_EQ(buff.max_armor, row.effect == GlobalEnums::CombatEffect::GAIN_ARMOR ? amount : 0);
         EXPECT_EQ(buff.speed, row.effect == GlobalEnums::CombatEffect::GAIN_SPEED ? amount : 0);
-        const auto& calls = world.rng.calls();
+        const auto& calls = world.rng->calls();
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0].b, 2);
         EXPECT_EQ(calls[1].a, 0);
