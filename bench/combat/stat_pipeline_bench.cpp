@@ -52,7 +52,8 @@ struct Rig {
             hero.buffs.push_back(buff);
         }
         for (int i = 0; i < 4; ++i)
-            hero.battle_buffs.push_back({.buff_name = "bench_" + std::to_string(i), .max_attack = 1, .armor = 1, .speed = 3});
+            hero.battle_buffs.push_back(
+                {.buff_name = "bench_" + std::to_string(i), .max_attack = 1, .armor = 1, .speed = 3});
         hero.calc_modified_stats();
     }
 };

@@ -287,8 +287,8 @@ AttackResult Character::accept_attack(const Attack& attack) {
 
     calc_modified_stats();
     // Held for the whole blow, so a listener that swaps the record cannot leave it dangling.
-    const std::shared_ptr<CharacterStats> record = current_battle_stats ? current_battle_stats
-                                                                        : (current_battle_stats = std::make_shared<CharacterStats>());
+    const std::shared_ptr<CharacterStats> record =
+        current_battle_stats ? current_battle_stats : (current_battle_stats = std::make_shared<CharacterStats>());
     CharacterStats& battle = *record;
 
     if (battle.armor > 0 && !attack.info.ignore_armor) {
@@ -495,11 +495,20 @@ void Character::setup_torchlight_buff(CombatEffect effect, int amount) {
     buff.buff_name = std::string(DARKNESS_BUFF);
     buff.unique = true;
     switch (effect) {
-        case CombatEffect::GAIN_MAX_ATTACK: buff.max_attack = amount; break;
-        case CombatEffect::GAIN_MIN_ATTACK: buff.min_attack = amount; break;
-        case CombatEffect::GAIN_ARMOR: buff.max_armor = amount; break;
-        case CombatEffect::GAIN_SPEED: buff.speed = amount; break;
-        default: break;
+        case CombatEffect::GAIN_MAX_ATTACK:
+            buff.max_attack = amount;
+            break;
+        case CombatEffect::GAIN_MIN_ATTACK:
+            buff.min_attack = amount;
+            break;
+        case CombatEffect::GAIN_ARMOR:
+            buff.max_armor = amount;
+            break;
+        case CombatEffect::GAIN_SPEED:
+            buff.speed = amount;
+            break;
+        default:
+            break;
     }
     torchlight_buff = buff;
 }
@@ -511,8 +520,8 @@ bool Character::torchlight_buff_active() const {
 void Character::process_torchlight_buff() {
     if (!torchlight_buff) return;
     const TorchlightManager* light = combat_services().torchlight;
-    const bool dark = (light && light->current_tier() == TorchlightTier::NONE) ||
-                      (stats && stats->always_has_torchlight_buff);
+    const bool dark =
+        (light && light->current_tier() == TorchlightTier::NONE) || (stats && stats->always_has_torchlight_buff);
     const bool active = torchlight_buff_active();
     if (dark && !active) {
         QueuedEffect effect;

@@ -53,10 +53,10 @@ public:
     std::string type;  // "boss" for the boss kinds
     int enemy_id = 0;  // the enemy kind (a GlobalEnums EnemyID value); 0 is the hero
 
-    std::vector<Buff> buffs;                    // run-long; only the hero's count
-    std::vector<BattleBuff> battle_buffs;       // this battle's
+    std::vector<Buff> buffs;                             // run-long; only the hero's count
+    std::vector<BattleBuff> battle_buffs;                // this battle's
     std::vector<std::shared_ptr<Condition>> conditions;  // at most one per name
-    std::optional<BattleBuff> torchlight_buff;  // an enemy's Darkness buff for this battle
+    std::optional<BattleBuff> torchlight_buff;           // an enemy's Darkness buff for this battle
 
     bool breached = false;          // battle armor was broken to 0 this battle
     bool battered = false;          // battle health fell to half or less this battle

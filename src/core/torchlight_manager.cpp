@@ -116,10 +116,14 @@ void TorchlightManager::reset() {
 
 std::string TorchlightManager::get_tier_label(TorchlightTier tier) {
     switch (tier) {
-        case TorchlightTier::NONE: return eng::TranslationService::global().tr("torch_tier_none");
-        case TorchlightTier::LOW: return eng::TranslationService::global().tr("torch_tier_low");
-        case TorchlightTier::NORMAL: return eng::TranslationService::global().tr("torch_tier_normal");
-        case TorchlightTier::HIGH: return eng::TranslationService::global().tr("torch_tier_high");
+        case TorchlightTier::NONE:
+            return eng::TranslationService::global().tr("torch_tier_none");
+        case TorchlightTier::LOW:
+            return eng::TranslationService::global().tr("torch_tier_low");
+        case TorchlightTier::NORMAL:
+            return eng::TranslationService::global().tr("torch_tier_normal");
+        case TorchlightTier::HIGH:
+            return eng::TranslationService::global().tr("torch_tier_high");
     }
     return eng::TranslationService::global().tr("torch_tier_unknown");
 }

@@ -190,7 +190,8 @@ TEST(Resets, HeroHardResetEmptiesTheRunAndListensOnce) {
 
     // The two handlers were connected once each: one bus event, one recalculation.
     int recalculations = 0;
-    world.bus.stats_changed.connect([&](Character* who, const Dict&, const Dict&) { recalculations += who == hero.get(); });
+    world.bus.stats_changed.connect(
+        [&](Character* who, const Dict&, const Dict&) { recalculations += who == hero.get(); });
     world.bus.inventory_updated.emit();
     EXPECT_EQ(recalculations, 1);
     world.bus.battle_finished.emit();
@@ -220,7 +221,8 @@ TEST(Resets, EnemyHardResetIsAFullHealAlone) {
     EXPECT_EQ(enemy->inventory->items.size(), 1u);
     EXPECT_EQ(world.torchlight.current_torchlight(), 20.0);
     int recalculations = 0;
-    world.bus.stats_changed.connect([&](Character* who, const Dict&, const Dict&) { recalculations += who == enemy.get(); });
+    world.bus.stats_changed.connect(
+        [&](Character* who, const Dict&, const Dict&) { recalculations += who == enemy.get(); });
     world.bus.inventory_updated.emit();
     EXPECT_EQ(recalculations, 0);
 }

@@ -18,7 +18,9 @@ namespace {
 class ProbeCondition : public Condition {
 public:
     ProbeCondition(CombatTrigger trigger, Log* log) : Condition("probe", 1, trigger), log_(log) {}
-    void tick(Character&) override { log_->push_back(std::string("conditions ") + std::string(to_string(tick_trigger))); }
+    void tick(Character&) override {
+        log_->push_back(std::string("conditions ") + std::string(to_string(tick_trigger)));
+    }
 
 private:
     Log* log_;
@@ -39,7 +41,8 @@ struct Defender {
         authored.max_attack = 2;
         authored.armor = armor;
         fighter = world.make_fighter(authored, hero);
-        for (auto [holder, name] : {std::pair{fighter->inventory.get(), "bag"}, {fighter->class_inventory.get(), "class"}}) {
+        for (auto [holder, name] :
+             {std::pair{fighter->inventory.get(), "bag"}, {fighter->class_inventory.get(), "class"}}) {
             auto item = game::test::add_item(*holder, std::string("item_") + name);
             item->abilities.push_back(game::test::recording_ability(name, &log));
         }
@@ -74,6 +77,7 @@ struct BlowRow {
     int damage_taken = 0;
 };
 
+// clang-format off
 const std::vector<BlowRow>& blow_rows() {
     static const std::vector<BlowRow> rows = {
         {.label = "armor 3, blow 5: armor breaks and 2 go into health",
@@ -138,6 +142,10 @@ const std::vector<BlowRow>& blow_rows() {
          .triggers = {"ON_BREACHED", "ON_BLOCK", "ON_DAMAGE_PREVENTED", "ON_ANY_HP_LOSS", "ON_HURT"},
          .sounds = {"block", "hurt"}, .ward_after = 7, .armor_lost_event = 2, .blocked_event = true,
          .breached = true, .damage_taken = 6},
+        {.label = "a blank record: max health raised to 1, the blow still lands",
+         .armor = 0, .max_hp = 0, .hp = 0, .damage = 2,
+         .blocked = 0, .prevented = 0, .net = 2, .armor_after = 0, .hp_after = -2,
+         .triggers = {"ON_ANY_HP_LOSS", "ON_HURT", "ON_BATTERED"}, .sounds = {"hurt"}, .battered = true},
         {.label = "a huge blow is capped at the stat limit past armor",
          .armor = 1, .max_hp = 20, .hp = 20, .damage = 2000000000,
          .blocked = 1, .prevented = 0, .net = 9999, .armor_after = 0, .hp_after = 20 - 9999,
@@ -147,6 +155,7 @@ const std::vector<BlowRow>& blow_rows() {
     };
     return rows;
 }
+// clang-format on
 
 TEST(DamageRules, OneBlowOnADefender) {
     for (const BlowRow& row : blow_rows()) {
@@ -201,9 +210,9 @@ TEST(DamageRules, EachTriggerReachesBagThenClassItemsThenConditions) {
     Attack attack;
     attack.info.damage = 3;
     fighter.accept_attack(attack);
-    EXPECT_EQ(defender.log, (Log{"bag ON_BREACHED enemy_goblin_name", "class ON_BREACHED enemy_goblin_name",
-                                 "conditions ON_BREACHED", "bag ON_BLOCK enemy_goblin_name",
-                                 "class ON_BLOCK enemy_goblin_name", "conditions ON_BLOCK"}));
+    EXPECT_EQ(defender.log,
+              (Log{"bag ON_BREACHED enemy_goblin_name", "class ON_BREACHED enemy_goblin_name", "conditions ON_BREACHED",
+                   "bag ON_BLOCK enemy_goblin_name", "class ON_BLOCK enemy_goblin_name", "conditions ON_BLOCK"}));
 }
 
 TEST(DamageRules, ZeroOrNegativeBlowDoesNothingButSayIt) {
@@ -307,9 +316,15 @@ TEST(DamageRules, HealsStayWithinTheirCeilings) {
         CombatWorld::set_battle(hero, row.hp, row.armor);
         hero.stats->current_hp = 3;
         switch (row.kind) {
-            case Row::BATTLE_HEAL: hero.battle_heal(row.amount); break;
-            case Row::RESTORE_ARMOR: hero.battle_restore_armor(row.amount); break;
-            case Row::DUNGEON_HEAL: hero.dungeon_heal(row.amount); break;
+            case Row::BATTLE_HEAL:
+                hero.battle_heal(row.amount);
+                break;
+            case Row::RESTORE_ARMOR:
+                hero.battle_restore_armor(row.amount);
+                break;
+            case Row::DUNGEON_HEAL:
+                hero.dungeon_heal(row.amount);
+                break;
         }
         EXPECT_EQ(hero.current_battle_stats->current_hp, row.hp_after);
         EXPECT_EQ(hero.current_battle_stats->armor, row.armor_after);

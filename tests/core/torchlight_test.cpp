@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/combat_world.hpp"
 #include "core/torchlight_buff_generator.hpp"
 #include "engine/console.hpp"
-#include "core/combat_world.hpp"
 
 using namespace game;
 using game::test::CombatWorld;
@@ -23,12 +23,12 @@ struct LightLog {
         bus.torchlight_tier_changed.connect(
             [this](TorchlightTier tier) { events.push_back("tier " + std::to_string(static_cast<int>(tier))); },
             &owner);
-        bus.torchlight_changed.connect([this](double light) { events.push_back("light " + fmt_light(light)); },
-                                       &owner);
-        bus.show_notification.connect([this](const std::string& text) { events.push_back("notify " + text); },
-                                      &owner);
+        bus.torchlight_changed.connect([this](double light) { events.push_back("light " + fmt_light(light)); }, &owner);
+        bus.show_notification.connect([this](const std::string& text) { events.push_back("notify " + text); }, &owner);
         bus.display_tutorial_arrow.connect(
-            [this](const std::string& id, int seconds) { events.push_back("arrow " + id + " " + std::to_string(seconds)); },
+            [this](const std::string& id, int seconds) {
+                events.push_back("arrow " + id + " " + std::to_string(seconds));
+            },
             &owner);
         bus.stats_changed.connect([this](Character*, const Dict&, const Dict&) { events.push_back("recalc"); }, &owner);
     }
@@ -50,13 +50,21 @@ TEST(Torchlight, TierOfAnAmountGoesByThresholds) {
         Tier tier;
     };
     const Row rows[] = {
-        {0.0, Tier::NONE},      {-3.0, Tier::NONE},     {0.000001, Tier::LOW},  {0.5, Tier::LOW},
-        {15.0, Tier::LOW},      {15.2, Tier::NORMAL},   {15.5, Tier::NORMAL},   {16.0, Tier::NORMAL},
-        {60.0, Tier::NORMAL},   {60.5, Tier::HIGH},     {75.0, Tier::HIGH},     {120.0, Tier::HIGH},
+        {0.0, Tier::NONE},
+        {-3.0, Tier::NONE},
+        {0.000001, Tier::LOW},
+        {0.5, Tier::LOW},
+        {15.0, Tier::LOW},
+        {15.2, Tier::NORMAL},
+        {15.5, Tier::NORMAL},
+        {16.0, Tier::NORMAL},
+        {60.0, Tier::NORMAL},
+        {60.5, Tier::HIGH},
+        {75.0, Tier::HIGH},
+        {120.0, Tier::HIGH},
         {std::numeric_limits<double>::quiet_NaN(), Tier::NONE},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(TorchlightManager::tier_for_value(row.amount), row.tier) << row.amount;
+    for (const auto& row : rows) EXPECT_EQ(TorchlightManager::tier_for_value(row.amount), row.tier) << row.amount;
 }
 
 TEST(Torchlight, StartsFullButUntiered) {
@@ -207,7 +215,8 @@ TEST(Torchlight, FirstDarknessWarnsWaitsPointsAtQuestsOncePerSave) {
     world.torchlight.add_torchlight(5.0);
     world.torchlight.consume_torchlight(10.0);
     world.step_seconds(3.0);
-    EXPECT_EQ(log.events, (std::vector<std::string>{tier_event(Tier::LOW), "light 5", tier_event(Tier::NONE), "light 0"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{tier_event(Tier::LOW), "light 5", tier_event(Tier::NONE), "light 0"}));
 }
 
 TEST(Torchlight, RefusedTorchQuestIsLogged) {
