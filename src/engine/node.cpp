@@ -64,7 +64,18 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
 std::unique_ptr<Node> Node::remove_child(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
-    if (tree_) child->propagate_exit();
+    if (tree_) {
+        // Exit handlers (area exits among them) may try to remove nodes of this same removal.
+        if (tree_->removal_blocked(child)) {
+            log_error("Engine",
+                      "remove_child: '" + child->name_ + "' is part of a removal already under way; use queue_free");
+            return nullptr;
+        }
+        SceneTree* t = tree_;
+        t->exiting_.push_back(child);
+        child->propagate_exit();
+        t->exiting_.pop_back();
+    }
     // exit_tree handlers may have reordered children: find it again.
     it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;

@@ -58,7 +58,9 @@ SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
 }
 
 SceneTree::~SceneTree() {
+    exiting_.push_back(root_.get());
     root_->propagate_exit();
+    exiting_.clear();
     root_.reset();
     free_queue_.clear();
     areas_.reset();
@@ -89,6 +91,12 @@ void SceneTree::node_destroyed(Node* n) { node_exited(n); }
 
 void SceneTree::queue_free(Node* n) { free_queue_.emplace_back(n, n->life_token()); }
 
+bool SceneTree::removal_blocked(const Node* n) const {
+    for (const Node* e : exiting_)
+        if (e == n || e->is_ancestor_of(n) || n->is_ancestor_of(e)) return true;
+    return false;
+}
+
 void SceneTree::rebuild_order() {
     order_.clear();
     order_nodes_.clear();
@@ -114,6 +122,13 @@ void SceneTree::rebuild_order() {
 const std::vector<Node*>& SceneTree::nodes_in_order() {
     if (order_version_ != version_) rebuild_order();
     return order_nodes_;
+}
+
+std::size_t SceneTree::tree_order_index(const Node* n) {
+    if (!n || n->tree_ != this) return NOT_IN_TREE;
+    if (order_version_ != version_) rebuild_order();
+    const std::size_t i = n->snapshot_index_;
+    return i < order_nodes_.size() && order_nodes_[i] == n ? i : NOT_IN_TREE;
 }
 
 std::vector<Node*> SceneTree::get_nodes_in_group(const std::string& group) {
@@ -175,12 +190,19 @@ void SceneTree::free_queued() {
             for (Node* p = n->parent_; p; p = p->parent_) ++d;
             return d;
         };
-        std::vector<std::pair<int, Node*>> live;
+        struct Queued {
+            int depth;
+            Node* node;
+            std::weak_ptr<void> life;
+        };
+        std::vector<Queued> live;
         for (auto& [n, token] : batch)
-            if (!token.expired()) live.emplace_back(depth(n), n);
-        std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (auto& [d, n] : live) {
-            (void)d;
+            if (!token.expired()) live.push_back({depth(n), n, token});
+        std::stable_sort(live.begin(), live.end(), [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
+        for (const Queued& q : live) {
+            // Exit handlers of an earlier one may have destroyed this one already.
+            if (q.life.expired()) continue;
+            Node* n = q.node;
             if (n == root_.get()) {
                 log_warn("Engine", "the root node cannot be freed");
                 n->queued_free_ = false;

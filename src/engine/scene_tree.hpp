@@ -82,6 +82,11 @@ public:
     // Nodes of the tree in tree order (pre-order); rebuilt only when the tree changed.
     const std::vector<Node*>& nodes_in_order();
     std::size_t node_count() { return nodes_in_order().size(); }
+    // Position of `n` in nodes_in_order(), or NOT_IN_TREE when it is not in this tree.
+    static constexpr std::size_t NOT_IN_TREE = static_cast<std::size_t>(-1);
+    std::size_t tree_order_index(const Node* n);
+    // Changes whenever nodes enter, leave or move, so caches kept in tree order know to refresh.
+    std::uint64_t structure_version() const { return version_; }
 
     TaskScheduler& scheduler() { return scheduler_; }
     Input& input() { return *input_; }
@@ -101,6 +106,9 @@ private:
     void node_exited(Node* n);
     void node_destroyed(Node* n);
     void queue_free(Node* n);
+    // A node may not be removed while a removal it is part of (above or below it) is still
+    // running its exit handlers: that would free nodes the running removal is walking.
+    bool removal_blocked(const Node* n) const;
     void structure_changed() { ++version_; }
     void rebuild_order();
     void run_physics_tick(double dt);
@@ -126,6 +134,7 @@ private:
 
     std::unordered_map<std::string, std::vector<Node*>> groups_;
     std::vector<std::pair<Node*, std::weak_ptr<void>>> free_queue_;
+    std::vector<Node*> exiting_;  // tops of the removals whose exit handlers are running
     std::vector<FrameUpdatable*> updatables_;
     std::vector<FrameUpdatable*> updatables_snapshot_;
 
