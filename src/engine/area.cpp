@@ -133,7 +133,7 @@ void Area2D::on_tree_exiting() {
 
 Rect2 Area2D::global_rect() const {
     Vec2 gp, gs;
-    global_transform(this, gp, gs);
+    eng::global_transform(this, gp, gs);  // qualified: CanvasItem::global_transform() would hide it
     Rect2 r{gp + offset_ * gs, size_ * gs};
     if (r.size.x < 0) {
         r.position.x += r.size.x;
