@@ -44,10 +44,11 @@ struct SearchScratch {
     // tile that stands earliest in the list. A tile whose f drops keeps its place, so an entry
     // whose f or join order no longer matches its tile is stale and skipped.
     struct OpenEntry {
-        int f;
-        std::uint32_t seq;
+        std::uint64_t order;  // f in the high half, the join order in the low half: one comparison
         std::uint32_t slot;
-        bool operator>(const OpenEntry& o) const { return f != o.f ? f > o.f : seq > o.seq; }
+        bool operator>(const OpenEntry& o) const { return order > o.order; }
+        int f() const { return static_cast<int>(order >> 32); }
+        std::uint32_t seq() const { return static_cast<std::uint32_t>(order); }
     };
     std::vector<OpenEntry> open;
     std::uint32_t next_seq = 0;
@@ -57,7 +58,8 @@ struct SearchScratch {
             n.in_open = true;
             n.open_seq = next_seq++;
         }
-        open.push_back({n.f, n.open_seq, slot_of(n)});
+        // f is never negative: the cost so far plus a distance.
+        open.push_back({static_cast<std::uint64_t>(n.f) << 32 | n.open_seq, slot_of(n)});
         std::push_heap(open.begin(), open.end(), std::greater<>());
     }
     // The slot of the open tile with the least f (earliest on a tie), taken out; false when none.
@@ -67,7 +69,7 @@ struct SearchScratch {
             const OpenEntry e = open.back();
             open.pop_back();
             Node& n = nodes[e.slot];
-            if (!n.in_open || n.f != e.f || n.open_seq != e.seq) continue;
+            if (!n.in_open || n.f != e.f() || n.open_seq != e.seq()) continue;
             n.in_open = false;
             slot = e.slot;
             return true;
