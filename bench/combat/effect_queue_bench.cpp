@@ -22,7 +22,7 @@ constexpr int BATCH = 1000;
 constexpr double FRAME = 1.0 / 60.0;
 
 // Takes every effect and keeps a running total, so the execution is not optimised away.
-class Dummy : public Character, public EffectTarget {
+class Dummy : public Character {
 public:
     long long total = 0;
     void battle_heal(int amount) override { total += amount; }

@@ -5,7 +5,7 @@
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
-#include "engine/files.hpp"
+#include "core/inventory.hpp"
 #include "core/resource_cache.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/animator_service.hpp"
@@ -18,6 +18,7 @@
 #include "core/signal_bus.hpp"
 #include "core/torchlight_manager.hpp"
 #include "core/wallet.hpp"
+#include "engine/files.hpp"
 #include "engine/input.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_tree.hpp"
@@ -115,6 +116,11 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     game_manager_ = build<GameManager>("GameManager",
                                        [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });
     combat_services_.game_manager = game_manager_.get();
+    game_manager_->pending.give_new_inventories = [](Character& hero) {
+        hero.inventory = std::make_shared<Inventory>();
+        hero.class_inventory = std::make_shared<Inventory>(Inventory::Capacity::UNLIMITED);
+        hero.consumable_inventory = std::make_shared<ConsumableInventory>();
+    };
     game_manager_->pending.hard_reset = [](Character& hero) { hero.hard_reset(); };
     game_manager_->pending.torchlight = [this] { return torchlight_->current_torchlight(); };
     game_manager_->pending.set_torchlight = [this](double amount) { torchlight_->set_current_torchlight(amount); };

@@ -8,6 +8,7 @@
 #include "core/combat_world.hpp"
 #include "core/torchlight_buff_generator.hpp"
 #include "engine/console.hpp"
+#include "engine/input.hpp"
 
 using namespace game;
 using game::test::CombatWorld;
@@ -267,6 +268,34 @@ TEST(DarknessBuff, RollIsOneOfThreeStatsByTheFloorToTwiceIt) {
         EXPECT_EQ(calls[1].a, 0);
         EXPECT_EQ(calls[1].b, 4);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The light as the game wires it: a new hero's reset, the low-light debug key and the queue's torchlight.
+TEST(GameLight, HeroResetsDebugKeyAndQueuedTorchlightReachTheGamesLight) {
+    game::test::GameFixture f;
+    TorchlightManager& light = f.game->torchlight();
+    f.game->game_progress().tutorial_floor_complete = true;
+    f.manager().set_hero();
+    ASSERT_TRUE(f.manager().hero);
+    EXPECT_TRUE(f.manager().hero->inventory);
+    EXPECT_EQ(light.current_torchlight(), 60.0);
+
+    auto& input = f.tree.input();
+    input.action_press("debug_low_torchlight");
+    f.step_frames(1);
+    input.action_release("debug_low_torchlight");
+    EXPECT_EQ(light.current_torchlight(), 16.0);
+
+    QueuedEffect torch;
+    torch.type = GlobalEnums::CombatEffect::RESTORE_TORCHLIGHT;
+    torch.amount = 20;
+    f.game->effect_queue().queue_effect(torch);
+    f.step_seconds(1.1);
+    EXPECT_EQ(light.current_torchlight(), 36.0);
 }
 
 }  // namespace
