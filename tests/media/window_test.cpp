@@ -32,12 +32,7 @@ struct WindowTest : ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() / ("ember_window_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        WindowOptions o;
-        o.width = 1920;
-        o.height = 1080;
-        o.hidden = true;
-        o.software = true;
-        win = Window::open(o);
+        win = Window::open(WindowOptions::offscreen());
         if (!win) GTEST_SKIP() << "no display";
         win->renderer().set_res_root(dir.string());
     }
