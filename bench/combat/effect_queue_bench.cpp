@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "core/attack.hpp"
 #include "core/buff.hpp"
@@ -21,8 +22,13 @@ namespace {
 constexpr int BATCH = 1000;
 constexpr double FRAME = 1.0 / 60.0;
 
+// The effect queue's interface, unless the Character base brings it.
+struct NoExtraBase {};
+using EffectTargetUnlessCharacter =
+    std::conditional_t<std::is_base_of_v<EffectTarget, Character>, NoExtraBase, EffectTarget>;
+
 // Takes every effect and keeps a running total, so the execution is not optimised away.
-class Dummy : public Character, public EffectTarget {
+class Dummy : public Character, public EffectTargetUnlessCharacter {
 public:
     long long total = 0;
     void battle_heal(int amount) override { total += amount; }
@@ -49,8 +55,12 @@ QueuedEffect effect_number(int i, Dummy& target) {
     e.amount = i % 7;
     e.source_name = "Bench";
     switch (i % 4) {
-        case 0: e.type = GlobalEnums::CombatEffect::HEAL_HP; break;
-        case 1: e.type = GlobalEnums::CombatEffect::DEAL_DAMAGE; break;
+        case 0:
+            e.type = GlobalEnums::CombatEffect::HEAL_HP;
+            break;
+        case 1:
+            e.type = GlobalEnums::CombatEffect::DEAL_DAMAGE;
+            break;
         case 2: {
             e.type = GlobalEnums::CombatEffect::APPLY_BATTLE_BUFF;
             BattleBuff buff;
@@ -59,7 +69,9 @@ QueuedEffect effect_number(int i, Dummy& target) {
             e.data.battle_buff = buff;
             break;
         }
-        default: e.type = GlobalEnums::CombatEffect::INFO_ONLY; break;
+        default:
+            e.type = GlobalEnums::CombatEffect::INFO_ONLY;
+            break;
     }
     return e;
 }

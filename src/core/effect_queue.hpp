@@ -82,7 +82,7 @@ public:
     ~EffectQueue() override;
 
     EffectList effect_queue;           // waiting effects, oldest first
-    bool queue_is_processing = false;       // the processing routine is running
+    bool queue_is_processing = false;  // the processing routine is running
     double effect_delay = DEFAULT_EFFECT_DELAY;
     bool instant = false;  // every pause lasts one frame (instant battles)
 
