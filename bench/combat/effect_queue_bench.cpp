@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "core/attack.hpp"
 #include "core/buff.hpp"
@@ -22,13 +21,8 @@ namespace {
 constexpr int BATCH = 1000;
 constexpr double FRAME = 1.0 / 60.0;
 
-// The effect queue's interface, unless the Character base brings it.
-struct NoExtraBase {};
-using EffectTargetUnlessCharacter =
-    std::conditional_t<std::is_base_of_v<EffectTarget, Character>, NoExtraBase, EffectTarget>;
-
 // Takes every effect and keeps a running total, so the execution is not optimised away.
-class Dummy : public Character, public EffectTargetUnlessCharacter {
+class Dummy : public Character, public EffectTarget {
 public:
     long long total = 0;
     void battle_heal(int amount) override { total += amount; }
