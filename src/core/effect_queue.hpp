@@ -57,7 +57,13 @@ public:
     // The oldest effect, moved out.
     QueuedEffect take_front() {
         QueuedEffect effect = std::move(items_[head_]);
-        if (++head_ == items_.size()) clear();
+        if (++head_ == items_.size()) {
+            clear();
+        } else if (head_ >= COMPACT_AFTER && head_ * 2 >= items_.size()) {
+            // A queue that never runs empty would otherwise keep every effect it has taken.
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
         return effect;
     }
     void clear() {
@@ -66,6 +72,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t COMPACT_AFTER = 64;
     std::vector<QueuedEffect> items_;
     std::size_t head_ = 0;
 };

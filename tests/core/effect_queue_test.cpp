@@ -356,3 +356,22 @@ TEST(EffectQueue, AnEffectWithNoTargetIsSkippedAndStillAnnounced) {
     EXPECT_TRUE(console.contains("DEAL_DAMAGE from \"Spark\" has no target that can take it, skipping"))
         << console.text();
 }
+
+TEST(EffectList, KeepsOrderWhileEffectsKeepArriving) {
+    // A list that never runs empty: every taken effect is followed by a new one.
+    EffectList list;
+    int next = 0;
+    auto push = [&] {
+        QueuedEffect e;
+        e.amount = next++;
+        list.push_back(e);
+    };
+    for (int i = 0; i < 3; ++i) push();
+    for (int expected = 0; expected < 500; ++expected) {
+        ASSERT_EQ(list.take_front().amount, expected);
+        push();
+        ASSERT_EQ(list.size(), 3u);
+        ASSERT_EQ(list.front().amount, expected + 1);
+        ASSERT_EQ(list.back().amount, expected + 3);
+    }
+}
