@@ -49,8 +49,12 @@ QueuedEffect effect_number(int i, Dummy& target) {
     e.amount = i % 7;
     e.source_name = "Bench";
     switch (i % 4) {
-        case 0: e.type = GlobalEnums::CombatEffect::HEAL_HP; break;
-        case 1: e.type = GlobalEnums::CombatEffect::DEAL_DAMAGE; break;
+        case 0:
+            e.type = GlobalEnums::CombatEffect::HEAL_HP;
+            break;
+        case 1:
+            e.type = GlobalEnums::CombatEffect::DEAL_DAMAGE;
+            break;
         case 2: {
             e.type = GlobalEnums::CombatEffect::APPLY_BATTLE_BUFF;
             BattleBuff buff;
@@ -59,7 +63,9 @@ QueuedEffect effect_number(int i, Dummy& target) {
             e.data.battle_buff = buff;
             break;
         }
-        default: e.type = GlobalEnums::CombatEffect::INFO_ONLY; break;
+        default:
+            e.type = GlobalEnums::CombatEffect::INFO_ONLY;
+            break;
     }
     return e;
 }

@@ -56,7 +56,9 @@ void EffectQueue::queue_effect(QueuedEffect effect) {
     (void)run;
 }
 
-void EffectQueue::clear_queue() { effect_queue.clear(); }
+void EffectQueue::clear_queue() {
+    effect_queue.clear();
+}
 
 eng::Task<> EffectQueue::drain() {
     if (queue_is_processing) co_await all_effects_processed;
@@ -84,7 +86,8 @@ eng::Task<> EffectQueue::process() {
         if (effect_queue.empty()) break;  // cleared during the pause
         QueuedEffect effect = effect_queue.take_front();
         if (eng::debug_logging()) {
-            eng::log_debug(LOG, fmt::format("EQ exec: {} target={}", to_string(effect.type), target_text(effect.target)));
+            eng::log_debug(LOG,
+                           fmt::format("EQ exec: {} target={}", to_string(effect.type), target_text(effect.target)));
         }
         execute(effect);
         effect_processed.emit(effect);

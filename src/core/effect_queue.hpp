@@ -57,7 +57,13 @@ public:
     // The oldest effect, moved out.
     QueuedEffect take_front() {
         QueuedEffect effect = std::move(items_[head_]);
-        if (++head_ == items_.size()) clear();
+        if (++head_ == items_.size()) {
+            clear();
+        } else if (head_ >= COMPACT_AFTER && head_ * 2 >= items_.size()) {
+            // A queue that never runs empty would otherwise keep every effect it has taken.
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
         return effect;
     }
     void clear() {
@@ -66,6 +72,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t COMPACT_AFTER = 64;
     std::vector<QueuedEffect> items_;
     std::size_t head_ = 0;
 };
@@ -82,7 +89,7 @@ public:
     ~EffectQueue() override;
 
     EffectList effect_queue;           // waiting effects, oldest first
-    bool queue_is_processing = false;       // the processing routine is running
+    bool queue_is_processing = false;  // the processing routine is running
     double effect_delay = DEFAULT_EFFECT_DELAY;
     bool instant = false;  // every pause lasts one frame (instant battles)
 

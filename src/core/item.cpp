@@ -31,7 +31,7 @@ constexpr std::array<StatKey, 5> ROW_KEYS{{
     {"speed", &ItemLevelStats::speed},
 }};
 
-constexpr std::array<std::string_view, 9> ITEM_KEYS{"record", "name",   "description",       "texture",  "rarity",
+constexpr std::array<std::string_view, 9> ITEM_KEYS{"record", "name",      "description",       "texture",  "rarity",
                                                     "levels", "max_level", "ability_templates", "abilities"};
 
 std::vector<std::shared_ptr<Ability>> clone_all(const std::vector<std::shared_ptr<Ability>>& from) {
@@ -79,7 +79,8 @@ std::vector<std::shared_ptr<Ability>> read_abilities(const Json& list, std::stri
             if (record && record->ability) {
                 out.push_back(record->ability->clone());
             } else {
-                check.error(field, fmt::format("names no ability record (\"{}\"); it is left out", entry.get<std::string>()));
+                check.error(field,
+                            fmt::format("names no ability record (\"{}\"); it is left out", entry.get<std::string>()));
             }
         } else if (entry.is_object()) {
             AbilityRecord inline_record;
@@ -183,38 +184,95 @@ void Item::proc_abilities(CombatTrigger trigger) {
 
 bool Item::call_trigger_hook(CombatTrigger trigger) {
     switch (trigger) {
-        case CombatTrigger::TURN_START: on_turn_start(); return true;
-        case CombatTrigger::PRE_STRIKE: on_pre_strike(); return true;
-        case CombatTrigger::ON_STRIKE: on_strike(); return true;
-        case CombatTrigger::ON_BLOCK: on_block(); return true;
-        case CombatTrigger::ON_SPEED_ADV: on_speed_advantage(); return true;
-        case CombatTrigger::ON_HURT: on_hurt(); return true;
-        case CombatTrigger::ON_BREACHED: on_breached(); return true;
-        case CombatTrigger::ON_BATTERED: on_battered(); return true;
-        case CombatTrigger::ON_ANY_HP_LOSS: on_any_hp_loss(); return true;
-        case CombatTrigger::BATTLE_START: battle_start(); return true;
-        case CombatTrigger::ON_DAMAGE_PREVENTED: on_damage_prevented(); return true;
-        case CombatTrigger::ON_KILL: on_kill(); return true;
-        case CombatTrigger::ROUND_START: on_round_start(); return true;
-        case CombatTrigger::ON_HEAL: on_heal(); return true;
-        default: return false;  // FIRST_TURN, ON_MISS, ON_SPEED_DISADV, STATS_CHANGED
+        case CombatTrigger::TURN_START:
+            on_turn_start();
+            return true;
+        case CombatTrigger::PRE_STRIKE:
+            on_pre_strike();
+            return true;
+        case CombatTrigger::ON_STRIKE:
+            on_strike();
+            return true;
+        case CombatTrigger::ON_BLOCK:
+            on_block();
+            return true;
+        case CombatTrigger::ON_SPEED_ADV:
+            on_speed_advantage();
+            return true;
+        case CombatTrigger::ON_HURT:
+            on_hurt();
+            return true;
+        case CombatTrigger::ON_BREACHED:
+            on_breached();
+            return true;
+        case CombatTrigger::ON_BATTERED:
+            on_battered();
+            return true;
+        case CombatTrigger::ON_ANY_HP_LOSS:
+            on_any_hp_loss();
+            return true;
+        case CombatTrigger::BATTLE_START:
+            battle_start();
+            return true;
+        case CombatTrigger::ON_DAMAGE_PREVENTED:
+            on_damage_prevented();
+            return true;
+        case CombatTrigger::ON_KILL:
+            on_kill();
+            return true;
+        case CombatTrigger::ROUND_START:
+            on_round_start();
+            return true;
+        case CombatTrigger::ON_HEAL:
+            on_heal();
+            return true;
+        default:
+            return false;  // FIRST_TURN, ON_MISS, ON_SPEED_DISADV, STATS_CHANGED
     }
 }
 
-void Item::on_turn_start() { proc_abilities(CombatTrigger::TURN_START); }
-void Item::on_pre_strike() { proc_abilities(CombatTrigger::PRE_STRIKE); }
-void Item::on_strike() { proc_abilities(CombatTrigger::ON_STRIKE); }
-void Item::on_block() { proc_abilities(CombatTrigger::ON_BLOCK); }
-void Item::on_speed_advantage() { proc_abilities(CombatTrigger::ON_SPEED_ADV); }
-void Item::on_hurt() { proc_abilities(CombatTrigger::ON_HURT); }
-void Item::on_breached() { proc_abilities(CombatTrigger::ON_BREACHED); }
-void Item::on_battered() { proc_abilities(CombatTrigger::ON_BATTERED); }
-void Item::on_any_hp_loss() { proc_abilities(CombatTrigger::ON_ANY_HP_LOSS); }
-void Item::battle_start() { proc_abilities(CombatTrigger::BATTLE_START); }
-void Item::on_damage_prevented() { proc_abilities(CombatTrigger::ON_DAMAGE_PREVENTED); }
-void Item::on_kill() { proc_abilities(CombatTrigger::ON_KILL); }
-void Item::on_round_start() { proc_abilities(CombatTrigger::ROUND_START); }
-void Item::on_heal() { proc_abilities(CombatTrigger::ON_HEAL); }
+void Item::on_turn_start() {
+    proc_abilities(CombatTrigger::TURN_START);
+}
+void Item::on_pre_strike() {
+    proc_abilities(CombatTrigger::PRE_STRIKE);
+}
+void Item::on_strike() {
+    proc_abilities(CombatTrigger::ON_STRIKE);
+}
+void Item::on_block() {
+    proc_abilities(CombatTrigger::ON_BLOCK);
+}
+void Item::on_speed_advantage() {
+    proc_abilities(CombatTrigger::ON_SPEED_ADV);
+}
+void Item::on_hurt() {
+    proc_abilities(CombatTrigger::ON_HURT);
+}
+void Item::on_breached() {
+    proc_abilities(CombatTrigger::ON_BREACHED);
+}
+void Item::on_battered() {
+    proc_abilities(CombatTrigger::ON_BATTERED);
+}
+void Item::on_any_hp_loss() {
+    proc_abilities(CombatTrigger::ON_ANY_HP_LOSS);
+}
+void Item::battle_start() {
+    proc_abilities(CombatTrigger::BATTLE_START);
+}
+void Item::on_damage_prevented() {
+    proc_abilities(CombatTrigger::ON_DAMAGE_PREVENTED);
+}
+void Item::on_kill() {
+    proc_abilities(CombatTrigger::ON_KILL);
+}
+void Item::on_round_start() {
+    proc_abilities(CombatTrigger::ROUND_START);
+}
+void Item::on_heal() {
+    proc_abilities(CombatTrigger::ON_HEAL);
+}
 
 void Item::on_equipped() {
     auto current = abilities;
@@ -294,8 +352,8 @@ std::shared_ptr<Item> Item::from_item_record(const ItemRecord& record, ResourceC
         if (auto authored = cache.get<Item>(record.item_info_path)) {
             item->info = authored->info;
         } else {
-            eng::log_error(LOG, fmt::format("saved item \"{}\" names no item; a blank item stands in",
-                                            record.item_info_path));
+            eng::log_error(
+                LOG, fmt::format("saved item \"{}\" names no item; a blank item stands in", record.item_info_path));
         }
     }
     auto within = [](std::int64_t value, std::int64_t lowest, std::int64_t highest) {

@@ -11,6 +11,7 @@
 #include "core/item_record.hpp"
 #include "core/resource_cache.hpp"
 #include "engine/console.hpp"
+#include "engine/translation.hpp"
 #include "temp_res.hpp"
 
 using namespace game;
@@ -20,7 +21,9 @@ using GlobalEnums::CombatTrigger;
 
 namespace {
 
-ItemLevelStats row(int n) { return {n, n + 1, n + 2, n + 3, n + 4}; }
+ItemLevelStats row(int n) {
+    return {n, n + 1, n + 2, n + 3, n + 4};
+}
 
 Item item_with(std::size_t rows, std::vector<std::vector<int>> template_amounts, Log* log = nullptr) {
     Item item;
@@ -70,10 +73,15 @@ TEST(ItemLevels, LevellingStaysWithinOneToTheMaximum) {
         ItemLevelStats bonuses;
     };
     const std::vector<Case> cases = {
-        {4, 0, 1, row(10)},   {4, -5, 1, row(10)}, {4, 3, 3, row(30)}, {4, 4, 4, row(40)},
+        {4, 0, 1, row(10)},
+        {4, -5, 1, row(10)},
+        {4, 3, 3, row(30)},
+        {4, 4, 4, row(40)},
         {4, 99, 4, row(40)},  // at the maximum, never on a zero row past it
         // Without level data: below 1 gives 1, anything else the maximum of 0, with zero bonuses.
-        {0, 0, 1, {}},        {0, 1, 0, {}},       {0, 7, 0, {}},
+        {0, 0, 1, {}},
+        {0, 1, 0, {}},
+        {0, 7, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, level " << c.requested);
@@ -252,6 +260,8 @@ TEST(ItemRecords, ShippedItemsAndAbilitiesLoadClean) {
     eng::ConsoleCapture console;
     const auto root = ResourceCache::default_res_root();
     int items = 0;
+    // Every text the records and their descriptions name.
+    std::vector<std::string> keys{"ability_generic_desc", "chance_to"};
     for (const auto& folder : {"Inventory/Items", "Abilities"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
             if (entry.path().extension() != ".json") continue;
@@ -262,11 +272,16 @@ TEST(ItemRecords, ShippedItemsAndAbilitiesLoadClean) {
             if (std::string_view(folder) == "Abilities") {
                 auto ability = cache.get<AbilityRecord>(path);
                 ASSERT_NE(ability, nullptr);
-                EXPECT_FALSE(ability->ability->name.empty());
+                const Ability& a = *ability->ability;
+                EXPECT_FALSE(a.name.empty());
+                for (auto key : {std::string_view(a.name), a.trigger_key(), a.effect_verb_key(), a.effect_stat_key()})
+                    keys.emplace_back(key);
             } else {
                 auto item = make_item(cache, path, 1);
                 ASSERT_NE(item, nullptr);
                 EXPECT_EQ(item->get_max_level_count(), Ability::LEVEL_COUNT);
+                keys.push_back(item->info.name);
+                keys.push_back(item->info.description);
                 ++items;
             }
         }
@@ -276,6 +291,12 @@ TEST(ItemRecords, ShippedItemsAndAbilitiesLoadClean) {
     for (const auto& line : console.lines()) {
         if (line.subsystem != "Translation") ADD_FAILURE() << line.formatted();
     }
+
+    eng::TranslationService texts;
+    for (const auto& locale : eng::TranslationService::available_locales()) {
+        ASSERT_TRUE(texts.set_locale(locale));
+        for (const auto& key : keys) EXPECT_TRUE(texts.has(key)) << locale << ": " << key;
+    }
 }
 
 // ---- the save file's item record ---------------------------------------------------------
@@ -283,9 +304,9 @@ TEST(ItemRecords, ShippedItemsAndAbilitiesLoadClean) {
 TEST(ItemSaveRecords, RoundTripThroughTheProgressRecordFormat) {
     test::TempRes res;
     res.write("Abilities/Standard/grit.json", GRIT);
-    res.write("Inventory/Items/Imported/probe.json",
-              R"({"record": "Item", "name": "item_probe_name", "levels": )" + rows_json(10) +
-                  R"(, "ability_templates": ["Abilities/Standard/grit"]})");
+    res.write("Inventory/Items/Imported/probe.json", R"({"record": "Item", "name": "item_probe_name", "levels": )" +
+                                                         rows_json(10) +
+                                                         R"(, "ability_templates": ["Abilities/Standard/grit"]})");
     ResourceCache cache(res.root());
 
     auto item = make_item(cache, "Inventory/Items/Imported/probe", 4);
