@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "core/achievement_manager.hpp"
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
+#include "core/quest_manager.hpp"
 #include "engine/files.hpp"
 #include "core/resource_cache.hpp"
 #include "core/services/analytics_service.hpp"
@@ -109,11 +111,30 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     game_manager_ = build<GameManager>("GameManager",
                                        [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });
     combat_services_.game_manager = game_manager_.get();
-    // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
-    // run holder.
+
+    // The progression services read the run holder (the boss, the hero) only when called.
+    quest_manager_ = build<QuestManager>("QuestManager", [this] {
+        QuestManager::Hooks hooks;
+        hooks.current_boss_name = [this] { return game_manager_->get_current_boss_name(); };
+        // STAND-IN: give_consumable and give_buff are wired to the hero's consumable inventory and
+        // try_apply_buff once characters carry them; until then those rewards are reported, not given.
+        return std::make_unique<QuestManager>(*signal_bus_, *wallet_, *game_progress_, *rng_, std::move(hooks));
+    });
+    game_progress_->set_section_owner(SaveSectionId::QUESTS, quest_manager_.get());
+    achievement_manager_ = build<AchievementManager>("AchievementManager", [this] {
+        AchievementManager::Hooks hooks;
+        hooks.hero = [this]() -> const Character* { return game_manager_->hero.get(); };
+        return std::make_unique<AchievementManager>(*signal_bus_, *wallet_, *game_progress_, std::move(hooks));
+    });
+    game_progress_->set_section_owner(SaveSectionId::ACHIEVEMENTS, achievement_manager_.get());
+    // RewardUnlockManager (handed to both through set_unlock_rewards) and AbilityResearchManager: here.
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // The record must not reach the section owners while they go.
+    game_progress_->set_section_owner(SaveSectionId::QUESTS, nullptr);
+    game_progress_->set_section_owner(SaveSectionId::ACHIEVEMENTS, nullptr);
+}
 
 void Game::start() {
     village_screens_->open_splash_screen();

@@ -38,6 +38,8 @@ class SteamClient;
 class Wallet;
 class EffectQueue;
 class GameManager;
+class QuestManager;
+class AchievementManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
 // stand-in (the offline client for the store). Each is called once, in the start-up order, with the
@@ -97,6 +99,8 @@ public:
     Wallet& wallet() { return *wallet_; }
     EffectQueue& effect_queue() { return *effect_queue_; }
     GameManager& game_manager() { return *game_manager_; }
+    QuestManager& quest_manager() { return *quest_manager_; }
+    AchievementManager& achievement_manager() { return *achievement_manager_; }
 
     // The services in the order they were built, by their game names ("Scribe", "GameManager", ...).
     const std::vector<std::string>& startup_order() const { return startup_order_; }
@@ -123,13 +127,15 @@ private:
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
     // To come, in this order around the run holder: TorchlightManager, OriginManager
-    // (before or after it: none of them reads it while being built); after it, QuestManager,
-    // AchievementManager, RewardUnlockManager and AbilityResearchManager (research picks its first
-    // target from GameManager.current_village when built).
+    // (before or after it: none of them reads it while being built); after the achievements,
+    // RewardUnlockManager and AbilityResearchManager (research picks its first target from
+    // GameManager.current_village when built).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<EffectQueue> effect_queue_;
     std::unique_ptr<GameManager> game_manager_;
+    std::unique_ptr<QuestManager> quest_manager_;
+    std::unique_ptr<AchievementManager> achievement_manager_;
     // What abilities, items and inventories reach while this game lives; declared last, so uninstalled
     // before any service goes.
     CombatServices combat_services_;
