@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "core/achievement_manager.hpp"
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
+#include "core/quest_manager.hpp"
+#include "engine/files.hpp"
 #include "core/resource_cache.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/animator_service.hpp"
@@ -124,11 +127,38 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     game_manager_->pending.hard_reset = [](Character& hero) { hero.hard_reset(); };
     game_manager_->pending.torchlight = [this] { return torchlight_->current_torchlight(); };
     game_manager_->pending.set_torchlight = [this](double amount) { torchlight_->set_current_torchlight(amount); };
-    // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
-    // run holder.
+
+    // The progression services read the run holder (the boss, the hero) only when called.
+    quest_manager_ = build<QuestManager>("QuestManager", [this] {
+        QuestManager::Hooks hooks;
+        hooks.current_boss_name = [this] { return game_manager_->get_current_boss_name(); };
+        hooks.give_consumable = [this](GlobalEnums::ConsumableItem kind) {
+            Character* hero = game_manager_->hero.get();
+            return hero && hero->consumable_inventory && hero->consumable_inventory->try_add_item(kind);
+        };
+        hooks.give_buff = [this](const Buff& buff) {
+            Character* hero = game_manager_->hero.get();
+            return hero && hero->try_apply_buff(buff);
+        };
+        return std::make_unique<QuestManager>(*signal_bus_, *wallet_, *game_progress_, *rng_, std::move(hooks));
+    });
+    game_progress_->set_section_owner(SaveSectionId::QUESTS, quest_manager_.get());
+    achievement_manager_ = build<AchievementManager>("AchievementManager", [this] {
+        AchievementManager::Hooks hooks;
+        hooks.hero = [this]() -> const Character* { return game_manager_->hero.get(); };
+        return std::make_unique<AchievementManager>(*signal_bus_, *wallet_, *game_progress_, std::move(hooks));
+    });
+    game_progress_->set_section_owner(SaveSectionId::ACHIEVEMENTS, achievement_manager_.get());
+    combat_services_.accept_quest = [this](std::string_view id) { return quest_manager_->accept_quest(id); };
+    combat_services_.check_bleed_stacks = [this](int stacks) { achievement_manager_->check_bleed_stacks(stacks); };
+    // RewardUnlockManager (handed to both through set_unlock_rewards) and AbilityResearchManager: here.
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // The record must not reach the section owners while they go.
+    game_progress_->set_section_owner(SaveSectionId::QUESTS, nullptr);
+    game_progress_->set_section_owner(SaveSectionId::ACHIEVEMENTS, nullptr);
+}
 
 void Game::start() {
     village_screens_->open_splash_screen();

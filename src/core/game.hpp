@@ -39,6 +39,8 @@ class Wallet;
 class EffectQueue;
 class GameManager;
 class TorchlightManager;
+class QuestManager;
+class AchievementManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
 // stand-in (the offline client for the store). Each is called once, in the start-up order, with the
@@ -99,6 +101,8 @@ public:
     TorchlightManager& torchlight() { return *torchlight_; }
     EffectQueue& effect_queue() { return *effect_queue_; }
     GameManager& game_manager() { return *game_manager_; }
+    QuestManager& quest_manager() { return *quest_manager_; }
+    AchievementManager& achievement_manager() { return *achievement_manager_; }
 
     // The services in the order they were built, by their game names ("Scribe", "GameManager", ...).
     const std::vector<std::string>& startup_order() const { return startup_order_; }
@@ -124,15 +128,16 @@ private:
     std::unique_ptr<VillageScreensService> village_screens_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
-    // To come, in this order around the run holder: OriginManager
-    // (before or after it: none of them reads it while being built); after it, QuestManager,
-    // AchievementManager, RewardUnlockManager and AbilityResearchManager (research picks its first
-    // target from GameManager.current_village when built).
+    // To come around the run holder: OriginManager (none of the services around it reads it while
+    // being built); after the achievements, RewardUnlockManager and AbilityResearchManager (research
+    // picks its first target from GameManager.current_village when built).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<TorchlightManager> torchlight_;
     std::unique_ptr<EffectQueue> effect_queue_;
     std::unique_ptr<GameManager> game_manager_;
+    std::unique_ptr<QuestManager> quest_manager_;
+    std::unique_ptr<AchievementManager> achievement_manager_;
     // What abilities, items and inventories reach while this game lives; declared last, so uninstalled
     // before any service goes.
     CombatServices combat_services_;
