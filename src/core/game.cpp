@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "core/ability_research_manager.hpp"
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
 #include "engine/files.hpp"
 #include "core/resource_cache.hpp"
+#include "core/reward_unlock_manager.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/animator_service.hpp"
 #include "core/services/audio_service.hpp"
@@ -73,7 +75,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
                                                        return std::make_unique<RecordingDungeonScreen>();
                                                    }));
     run_screens_ = build<RunScreensService>(
-        "RunScreens", from_factory(f.run_screens, *this, [] { return std::make_unique<RecordingRunScreens>(); }));
+        "RunScreens", from_factory(f.run_screens, *this, [this] { return std::make_unique<RecordingRunScreens>(*this); }));
     village_screens_ = build<VillageScreensService>("VillageScreens", from_factory(f.village_screens, *this, [] {
                                                         return std::make_unique<RecordingVillageScreens>();
                                                     }));
@@ -108,8 +110,13 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     game_manager_ = build<GameManager>("GameManager",
                                        [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });
     combat_services_.game_manager = game_manager_.get();
-    // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
-    // run holder.
+    // QuestManager, AchievementManager: here, after the run holder; then
+    // reward_unlocks_->set_reward_goals(quests, achievements).
+    // Listens for claim_another_quest from here on; its lists stay empty until a load or a new game.
+    reward_unlocks_ = build<RewardUnlockManager>("RewardUnlockManager",
+                                                 [this] { return std::make_unique<RewardUnlockManager>(*this); });
+    ability_research_ = build<AbilityResearchManager>(
+        "AbilityResearchManager", [this] { return std::make_unique<AbilityResearchManager>(*this); });
 }
 
 Game::~Game() = default;

@@ -5,7 +5,8 @@
 //
 // Start-up order: resources, bus, tuning panel, the neighbouring services (audio, animator, fonts,
 // dungeon screens, run screens, village screens, the analytics client, the store client), the
-// progress record, the purse, the run holder, then the services that read the run holder.
+// progress record, the purse, the run holder, then the services that read the run holder: the reward
+// unlocks and the ability research.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ class SteamClient;
 class Wallet;
 class EffectQueue;
 class GameManager;
+class RewardUnlockManager;
+class AbilityResearchManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
 // stand-in (the offline client for the store). Each is called once, in the start-up order, with the
@@ -97,6 +100,8 @@ public:
     Wallet& wallet() { return *wallet_; }
     EffectQueue& effect_queue() { return *effect_queue_; }
     GameManager& game_manager() { return *game_manager_; }
+    RewardUnlockManager& reward_unlocks() { return *reward_unlocks_; }
+    AbilityResearchManager& ability_research() { return *ability_research_; }
 
     // The services in the order they were built, by their game names ("Scribe", "GameManager", ...).
     const std::vector<std::string>& startup_order() const { return startup_order_; }
@@ -123,13 +128,15 @@ private:
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
     // To come, in this order around the run holder: TorchlightManager, OriginManager
-    // (before or after it: none of them reads it while being built); after it, QuestManager,
-    // AchievementManager, RewardUnlockManager and AbilityResearchManager (research picks its first
-    // target from GameManager.current_village when built).
+    // (before or after it: none of them reads it while being built); after it, QuestManager and
+    // AchievementManager, before the reward unlocks (which are handed both for the reward queue).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<EffectQueue> effect_queue_;
     std::unique_ptr<GameManager> game_manager_;
+    std::unique_ptr<RewardUnlockManager> reward_unlocks_;
+    // Picks its first target from GameManager.current_village as it is built.
+    std::unique_ptr<AbilityResearchManager> ability_research_;
     // What abilities, items and inventories reach while this game lives; declared last, so uninstalled
     // before any service goes.
     CombatServices combat_services_;

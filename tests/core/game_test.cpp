@@ -60,7 +60,8 @@ TEST(GameStartup, BuildsTheServicesInTheDocumentedOrder) {
     const auto& order = f.game->startup_order();
     ASSERT_FALSE(order.empty());
     for (const char* name :
-         {"ResourceCache", "SignalBus", "CPan", "Scribe", "Steam", "GameProgress", "Wallet", "GameManager"})
+         {"ResourceCache", "SignalBus", "CPan", "Scribe", "Steam", "GameProgress", "Wallet", "GameManager",
+          "RewardUnlockManager", "AbilityResearchManager"})
         EXPECT_LT(position_of(order, name), order.size()) << name << " was never built";
 
     // The run holder asks the analytics client for the session id and the store client for the
@@ -70,6 +71,8 @@ TEST(GameStartup, BuildsTheServicesInTheDocumentedOrder) {
     EXPECT_LT(position_of(order, "GameProgress"), position_of(order, "Wallet"));
     EXPECT_LT(position_of(order, "Wallet"), position_of(order, "GameManager"));
     EXPECT_LT(position_of(order, "CPan"), position_of(order, "Animator"));
+    // The research draws its first target from the run holder's village as it is built.
+    EXPECT_LT(position_of(order, "GameManager"), position_of(order, "AbilityResearchManager"));
 
     // The session id is the first identifier the analytics client handed out, in the v4 form.
     auto& scribe = recording<RecordingAnalytics>(f.game->analytics());
