@@ -7,7 +7,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-JOBS       ?= $(shell nproc)
+JOBS       ?= $(shell bash scripts/jobs.sh)
 GAME_ARGS  ?=
 
 .PHONY: setup configure build play test asan bench format assets clean

@@ -41,10 +41,7 @@ struct Pictures {
 };
 
 std::unique_ptr<Window> open_window(bool software) {
-    WindowOptions o;
-    o.width = 1920;
-    o.height = 1080;
-    o.hidden = true;
+    WindowOptions o = WindowOptions::offscreen();
     o.software = software;
     return Window::open(o);
 }

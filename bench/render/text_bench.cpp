@@ -28,12 +28,7 @@ struct Screen {
     Canvas canvas;
 
     bool open() {
-        WindowOptions o;
-        o.width = Renderer::CANVAS_W;
-        o.height = Renderer::CANVAS_H;
-        o.hidden = true;
-        o.software = true;
-        win = Window::open(o);
+        win = Window::open(WindowOptions::offscreen());
         if (!win) return false;
         // A mix like a busy screen's: pixel-font captions, outline-font body text, a CJK line.
         for (int i = 0; i < LABELS; ++i) {

@@ -37,8 +37,8 @@ std::map<std::string, AbilityMaker, std::less<>>& ability_classes() {
     return classes;
 }
 
-constexpr std::array<std::string_view, 8> BASE_KEYS{"record",         "class",           "name",         "description",
-                                                    "trigger",        "effect",          "unique_effect", "effect_amounts"};
+constexpr std::array<std::string_view, 8> BASE_KEYS{"record",  "class",  "name",          "description",
+                                                    "trigger", "effect", "unique_effect", "effect_amounts"};
 
 }  // namespace
 
@@ -62,7 +62,9 @@ void Ability::copy_authored_from(const Ability& other) {
 
 // ---- level data ------------------------------------------------------------------------------
 
-int Ability::level_index(int item_level) { return std::clamp(item_level, 1, LEVEL_COUNT) - 1; }
+int Ability::level_index(int item_level) {
+    return std::clamp(item_level, 1, LEVEL_COUNT) - 1;
+}
 
 void Ability::set_level(int item_level) {
     level = item_level;
@@ -173,40 +175,63 @@ std::string Ability::format_chance_transition(double current, double next) {
 
 std::string_view Ability::trigger_key() const {
     switch (trigger) {
-        case CombatTrigger::TURN_START: return "trigger_turn_start";
-        case CombatTrigger::ON_HURT: return "trigger_on_hurt";
-        case CombatTrigger::ON_BLOCK: return "trigger_on_block";
-        case CombatTrigger::BATTLE_START: return "trigger_battle_start";
-        case CombatTrigger::ON_STRIKE: return "trigger_on_strike";
-        case CombatTrigger::ON_BREACHED: return "trigger_on_breached";
-        case CombatTrigger::ON_BATTERED: return "trigger_on_battered";
-        case CombatTrigger::ON_KILL: return "trigger_on_kill";
-        case CombatTrigger::PRE_STRIKE: return "trigger_pre_strike";
-        case CombatTrigger::ON_HEAL: return "trigger_on_heal";
-        case CombatTrigger::ROUND_START: return "trigger_round_start";
-        default: return "trigger_unknown";
+        case CombatTrigger::TURN_START:
+            return "trigger_turn_start";
+        case CombatTrigger::ON_HURT:
+            return "trigger_on_hurt";
+        case CombatTrigger::ON_BLOCK:
+            return "trigger_on_block";
+        case CombatTrigger::BATTLE_START:
+            return "trigger_battle_start";
+        case CombatTrigger::ON_STRIKE:
+            return "trigger_on_strike";
+        case CombatTrigger::ON_BREACHED:
+            return "trigger_on_breached";
+        case CombatTrigger::ON_BATTERED:
+            return "trigger_on_battered";
+        case CombatTrigger::ON_KILL:
+            return "trigger_on_kill";
+        case CombatTrigger::PRE_STRIKE:
+            return "trigger_pre_strike";
+        case CombatTrigger::ON_HEAL:
+            return "trigger_on_heal";
+        case CombatTrigger::ROUND_START:
+            return "trigger_round_start";
+        default:
+            return "trigger_unknown";
     }
 }
 
 std::string_view Ability::effect_verb_key() const {
     switch (effect) {
         case CombatEffect::HEAL_HP:
-        case CombatEffect::RESTORE_TORCHLIGHT: return "stat_restore";
-        case CombatEffect::DEAL_DAMAGE: return "stat_deal";
-        default: return "stat_gain";
+        case CombatEffect::RESTORE_TORCHLIGHT:
+            return "stat_restore";
+        case CombatEffect::DEAL_DAMAGE:
+            return "stat_deal";
+        default:
+            return "stat_gain";
     }
 }
 
 std::string_view Ability::effect_stat_key() const {
     switch (effect) {
-        case CombatEffect::GAIN_MIN_ATTACK: return "stat_minimum_attack";
-        case CombatEffect::GAIN_MAX_ATTACK: return "stat_maximum_attack";
-        case CombatEffect::HEAL_HP: return "stat_hp";
-        case CombatEffect::GAIN_ARMOR: return "stat_armor";
-        case CombatEffect::GAIN_SPEED: return "stat_speed";
-        case CombatEffect::DEAL_DAMAGE: return "stat_damage";
-        case CombatEffect::RESTORE_TORCHLIGHT: return "stat_torch";
-        default: return "stat_unknown";
+        case CombatEffect::GAIN_MIN_ATTACK:
+            return "stat_minimum_attack";
+        case CombatEffect::GAIN_MAX_ATTACK:
+            return "stat_maximum_attack";
+        case CombatEffect::HEAL_HP:
+            return "stat_hp";
+        case CombatEffect::GAIN_ARMOR:
+            return "stat_armor";
+        case CombatEffect::GAIN_SPEED:
+            return "stat_speed";
+        case CombatEffect::DEAL_DAMAGE:
+            return "stat_damage";
+        case CombatEffect::RESTORE_TORCHLIGHT:
+            return "stat_torch";
+        default:
+            return "stat_unknown";
     }
 }
 
@@ -234,7 +259,9 @@ std::string Ability::generate_upgrade_desc(int current_amount, int next_amount, 
 
 // ---- authored records ------------------------------------------------------------------------
 
-bool Ability::read_authored(const Json& data, std::string_view source) { return read_base_fields(data, source, {}); }
+bool Ability::read_authored(const Json& data, std::string_view source) {
+    return read_base_fields(data, source, {});
+}
 
 bool Ability::read_base_fields(const Json& data, std::string_view source, std::span<const std::string_view> own_keys) {
     RecordCheck check(LOG, source);

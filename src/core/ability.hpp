@@ -45,10 +45,10 @@ public:
     // The resource path this instance was copied from by copy_ability (research rewards, saved abilities);
     // "" for abilities built from an item's templates. The save file lists the items' tagged abilities.
     std::string original_path;
-    int level = 1;            // the item level last given to set_level, unlimited
-    int effect_amount = 0;    // the amount at `level`
+    int level = 1;             // the item level last given to set_level, unlimited
+    int effect_amount = 0;     // the amount at `level`
     double proc_chance = 1.0;  // the chance at `level`
-    bool enabled = false;     // a latch for derived abilities; the base never reads it
+    bool enabled = false;      // a latch for derived abilities; the base never reads it
 
     // A fresh instance of the same concrete class with the authored fields only. Its constructor runs.
     virtual std::shared_ptr<Ability> clone() const;

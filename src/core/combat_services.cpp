@@ -11,7 +11,9 @@ const CombatServices* installed = nullptr;
 
 }  // namespace
 
-const CombatServices& combat_services() { return installed ? *installed : NO_SERVICES; }
+const CombatServices& combat_services() {
+    return installed ? *installed : NO_SERVICES;
+}
 
 eng::Rng& combat_rng() {
     if (installed && installed->rng) return *installed->rng;
@@ -23,6 +25,8 @@ CombatServicesScope::CombatServicesScope(const CombatServices& services) : previ
     installed = &services;
 }
 
-CombatServicesScope::~CombatServicesScope() { installed = previous_; }
+CombatServicesScope::~CombatServicesScope() {
+    installed = previous_;
+}
 
 }  // namespace game

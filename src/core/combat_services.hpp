@@ -19,8 +19,8 @@ class GameProgress;
 struct CombatServices {
     SignalBus* signal_bus = nullptr;
     EffectQueue* effect_queue = nullptr;
-    eng::Rng* rng = nullptr;            // the game's one unseeded gameplay source
-    GameManager* game_manager = nullptr;   // hero, enemy, bag capacity and the loot swap state
+    eng::Rng* rng = nullptr;                // the game's one unseeded gameplay source
+    GameManager* game_manager = nullptr;    // hero, enemy, bag capacity and the loot swap state
     GameProgress* game_progress = nullptr;  // the locked bag slots
 };
 

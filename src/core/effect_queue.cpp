@@ -56,7 +56,9 @@ void EffectQueue::queue_effect(QueuedEffect effect) {
     (void)run;
 }
 
-void EffectQueue::clear_queue() { effect_queue.clear(); }
+void EffectQueue::clear_queue() {
+    effect_queue.clear();
+}
 
 eng::Task<> EffectQueue::drain() {
     if (queue_is_processing) co_await all_effects_processed;
@@ -82,10 +84,10 @@ eng::Task<> EffectQueue::process() {
     while (!effect_queue.empty()) {
         co_await pause();
         if (effect_queue.empty()) break;  // cleared during the pause
-        QueuedEffect effect = std::move(effect_queue.front());
-        effect_queue.pop_front();
+        QueuedEffect effect = effect_queue.take_front();
         if (eng::debug_logging()) {
-            eng::log_debug(LOG, fmt::format("EQ exec: {} target={}", to_string(effect.type), target_text(effect.target)));
+            eng::log_debug(LOG,
+                           fmt::format("EQ exec: {} target={}", to_string(effect.type), target_text(effect.target)));
         }
         execute(effect);
         effect_processed.emit(effect);
@@ -96,13 +98,9 @@ eng::Task<> EffectQueue::process() {
     all_effects_processed.emit();
 }
 
-eng::Task<> EffectQueue::pause() {
+eng::WaitAwaiter EffectQueue::pause() const {
     // The length is read as each pause begins: a speed change counts from the next one.
-    if (instant) {
-        co_await eng::next_frame();
-    } else {
-        co_await eng::wait(effect_delay);
-    }
+    return instant ? eng::next_frame() : eng::wait(effect_delay);
 }
 
 void EffectQueue::execute(QueuedEffect& effect) {

@@ -3,15 +3,17 @@
 // info labels) passes through this first-in, first-out queue. One effect runs at a time with a pause
 // before and after it, so the player can follow the fight; the battle waits for the queue to run
 // empty (drain) before it goes on.
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/buff.hpp"
 #include "core/global_enums.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
 #include "engine/task.hpp"
 
@@ -38,6 +40,36 @@ struct QueuedEffect {
     Data data;
 };
 
+// First in, first out, on one growing buffer: a battle queues a handful of effects at a time and the
+// buffer is reused from batch to batch, so taking and adding allocate nothing once it has grown.
+class EffectList {
+public:
+    bool empty() const { return head_ == items_.size(); }
+    std::size_t size() const { return items_.size() - head_; }
+    QueuedEffect& front() { return items_[head_]; }
+    const QueuedEffect& front() const { return items_[head_]; }
+    QueuedEffect& back() { return items_.back(); }
+    const QueuedEffect& back() const { return items_.back(); }
+    auto begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
+    auto end() const { return items_.end(); }
+
+    void push_back(QueuedEffect effect) { items_.push_back(std::move(effect)); }
+    // The oldest effect, moved out.
+    QueuedEffect take_front() {
+        QueuedEffect effect = std::move(items_[head_]);
+        if (++head_ == items_.size()) clear();
+        return effect;
+    }
+    void clear() {
+        items_.clear();
+        head_ = 0;
+    }
+
+private:
+    std::vector<QueuedEffect> items_;
+    std::size_t head_ = 0;
+};
+
 class EffectQueue : public eng::Object {
 public:
     // Pause before the first speed change, whatever the speed.
@@ -49,8 +81,8 @@ public:
     EffectQueue(SignalBus* bus, const CPan* c_pan, std::function<double()> turn_speed);
     ~EffectQueue() override;
 
-    std::deque<QueuedEffect> effect_queue;  // waiting effects, oldest first
-    bool queue_is_processing = false;       // the processing routine is running
+    EffectList effect_queue;           // waiting effects, oldest first
+    bool queue_is_processing = false;  // the processing routine is running
     double effect_delay = DEFAULT_EFFECT_DELAY;
     bool instant = false;  // every pause lasts one frame (instant battles)
 
@@ -73,7 +105,7 @@ public:
 
 private:
     eng::Task<> process();
-    eng::Task<> pause();
+    eng::WaitAwaiter pause() const;
     void execute(QueuedEffect& effect);
     void on_battle_speed_changed();
 

@@ -106,6 +106,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     combat_services_.signal_bus = signal_bus_.get();
     combat_services_.effect_queue = effect_queue_.get();
     combat_services_.rng = rng_.get();
+    combat_services_.game_progress = game_progress_.get();
     combat_scope_ = std::make_unique<CombatServicesScope>(combat_services_);
     game_manager_ = build<GameManager>("GameManager",
                                        [this] { return std::make_unique<GameManager>(*this, options_.steam_app_id); });

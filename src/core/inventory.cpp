@@ -20,7 +20,9 @@ constexpr std::string_view LOG = "Inventory";
 
 using GlobalEnums::ConsumableItem;
 
-SignalBus* bus() { return combat_services().signal_bus; }
+SignalBus* bus() {
+    return combat_services().signal_bus;
+}
 
 std::string owner_text(const Character* owner) {
     if (!owner) return "none";
@@ -77,8 +79,8 @@ void Inventory::clear_items() {
     for (const auto& item : leaving) {
         if (!item) continue;
         if (eng::debug_logging())
-            eng::log_debug(LOG, fmt::format("unequipping item {} -- Owner: {}", item->info.name,
-                                            owner_text(item->item_owner)));
+            eng::log_debug(
+                LOG, fmt::format("unequipping item {} -- Owner: {}", item->info.name, owner_text(item->item_owner)));
         item->on_unequipped();
     }
     current_capacity = 0.0;
@@ -177,7 +179,9 @@ int ConsumableInventory::get_item_count(ConsumableItem item_type) const {
     return 0;
 }
 
-bool ConsumableInventory::has_item(ConsumableItem item_type) const { return get_item_count(item_type) > 0; }
+bool ConsumableInventory::has_item(ConsumableItem item_type) const {
+    return get_item_count(item_type) > 0;
+}
 
 int ConsumableInventory::get_total_item_count() const {
     int total = 0;
@@ -192,7 +196,9 @@ std::vector<ConsumableItem> ConsumableInventory::get_all_item_types() const {
     return kinds;
 }
 
-bool ConsumableInventory::is_full() const { return get_total_item_count() >= 10; }
+bool ConsumableInventory::is_full() const {
+    return get_total_item_count() >= 10;
+}
 
 int ConsumableInventory::set_item_count(ConsumableItem item_type, int count) {
     const int limit = get_max_limit(item_type);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "core/ability.hpp"
 #include "core/character_stats.hpp"
@@ -29,16 +30,8 @@ constexpr std::array<StatKey, 5> ROW_KEYS{{
     {"armor", &ItemLevelStats::armor},
     {"speed", &ItemLevelStats::speed},
 }};
-// The order the save file writes the bonuses in.
-constexpr std::array<StatKey, 5> SAVE_KEYS{{
-    {"max_hp", &ItemLevelStats::max_hp},
-    {"armor", &ItemLevelStats::armor},
-    {"min_attack", &ItemLevelStats::min_attack},
-    {"max_attack", &ItemLevelStats::max_attack},
-    {"speed", &ItemLevelStats::speed},
-}};
 
-constexpr std::array<std::string_view, 9> ITEM_KEYS{"record", "name",   "description",       "texture",  "rarity",
+constexpr std::array<std::string_view, 9> ITEM_KEYS{"record", "name",      "description",       "texture",  "rarity",
                                                     "levels", "max_level", "ability_templates", "abilities"};
 
 std::vector<std::shared_ptr<Ability>> clone_all(const std::vector<std::shared_ptr<Ability>>& from) {
@@ -86,7 +79,8 @@ std::vector<std::shared_ptr<Ability>> read_abilities(const Json& list, std::stri
             if (record && record->ability) {
                 out.push_back(record->ability->clone());
             } else {
-                check.error(field, fmt::format("names no ability record (\"{}\"); it is left out", entry.get<std::string>()));
+                check.error(field,
+                            fmt::format("names no ability record (\"{}\"); it is left out", entry.get<std::string>()));
             }
         } else if (entry.is_object()) {
             AbilityRecord inline_record;
@@ -190,38 +184,95 @@ void Item::proc_abilities(CombatTrigger trigger) {
 
 bool Item::call_trigger_hook(CombatTrigger trigger) {
     switch (trigger) {
-        case CombatTrigger::TURN_START: on_turn_start(); return true;
-        case CombatTrigger::PRE_STRIKE: on_pre_strike(); return true;
-        case CombatTrigger::ON_STRIKE: on_strike(); return true;
-        case CombatTrigger::ON_BLOCK: on_block(); return true;
-        case CombatTrigger::ON_SPEED_ADV: on_speed_advantage(); return true;
-        case CombatTrigger::ON_HURT: on_hurt(); return true;
-        case CombatTrigger::ON_BREACHED: on_breached(); return true;
-        case CombatTrigger::ON_BATTERED: on_battered(); return true;
-        case CombatTrigger::ON_ANY_HP_LOSS: on_any_hp_loss(); return true;
-        case CombatTrigger::BATTLE_START: battle_start(); return true;
-        case CombatTrigger::ON_DAMAGE_PREVENTED: on_damage_prevented(); return true;
-        case CombatTrigger::ON_KILL: on_kill(); return true;
-        case CombatTrigger::ROUND_START: on_round_start(); return true;
-        case CombatTrigger::ON_HEAL: on_heal(); return true;
-        default: return false;  // FIRST_TURN, ON_MISS, ON_SPEED_DISADV, STATS_CHANGED
+        case CombatTrigger::TURN_START:
+            on_turn_start();
+            return true;
+        case CombatTrigger::PRE_STRIKE:
+            on_pre_strike();
+            return true;
+        case CombatTrigger::ON_STRIKE:
+            on_strike();
+            return true;
+        case CombatTrigger::ON_BLOCK:
+            on_block();
+            return true;
+        case CombatTrigger::ON_SPEED_ADV:
+            on_speed_advantage();
+            return true;
+        case CombatTrigger::ON_HURT:
+            on_hurt();
+            return true;
+        case CombatTrigger::ON_BREACHED:
+            on_breached();
+            return true;
+        case CombatTrigger::ON_BATTERED:
+            on_battered();
+            return true;
+        case CombatTrigger::ON_ANY_HP_LOSS:
+            on_any_hp_loss();
+            return true;
+        case CombatTrigger::BATTLE_START:
+            battle_start();
+            return true;
+        case CombatTrigger::ON_DAMAGE_PREVENTED:
+            on_damage_prevented();
+            return true;
+        case CombatTrigger::ON_KILL:
+            on_kill();
+            return true;
+        case CombatTrigger::ROUND_START:
+            on_round_start();
+            return true;
+        case CombatTrigger::ON_HEAL:
+            on_heal();
+            return true;
+        default:
+            return false;  // FIRST_TURN, ON_MISS, ON_SPEED_DISADV, STATS_CHANGED
     }
 }
 
-void Item::on_turn_start() { proc_abilities(CombatTrigger::TURN_START); }
-void Item::on_pre_strike() { proc_abilities(CombatTrigger::PRE_STRIKE); }
-void Item::on_strike() { proc_abilities(CombatTrigger::ON_STRIKE); }
-void Item::on_block() { proc_abilities(CombatTrigger::ON_BLOCK); }
-void Item::on_speed_advantage() { proc_abilities(CombatTrigger::ON_SPEED_ADV); }
-void Item::on_hurt() { proc_abilities(CombatTrigger::ON_HURT); }
-void Item::on_breached() { proc_abilities(CombatTrigger::ON_BREACHED); }
-void Item::on_battered() { proc_abilities(CombatTrigger::ON_BATTERED); }
-void Item::on_any_hp_loss() { proc_abilities(CombatTrigger::ON_ANY_HP_LOSS); }
-void Item::battle_start() { proc_abilities(CombatTrigger::BATTLE_START); }
-void Item::on_damage_prevented() { proc_abilities(CombatTrigger::ON_DAMAGE_PREVENTED); }
-void Item::on_kill() { proc_abilities(CombatTrigger::ON_KILL); }
-void Item::on_round_start() { proc_abilities(CombatTrigger::ROUND_START); }
-void Item::on_heal() { proc_abilities(CombatTrigger::ON_HEAL); }
+void Item::on_turn_start() {
+    proc_abilities(CombatTrigger::TURN_START);
+}
+void Item::on_pre_strike() {
+    proc_abilities(CombatTrigger::PRE_STRIKE);
+}
+void Item::on_strike() {
+    proc_abilities(CombatTrigger::ON_STRIKE);
+}
+void Item::on_block() {
+    proc_abilities(CombatTrigger::ON_BLOCK);
+}
+void Item::on_speed_advantage() {
+    proc_abilities(CombatTrigger::ON_SPEED_ADV);
+}
+void Item::on_hurt() {
+    proc_abilities(CombatTrigger::ON_HURT);
+}
+void Item::on_breached() {
+    proc_abilities(CombatTrigger::ON_BREACHED);
+}
+void Item::on_battered() {
+    proc_abilities(CombatTrigger::ON_BATTERED);
+}
+void Item::on_any_hp_loss() {
+    proc_abilities(CombatTrigger::ON_ANY_HP_LOSS);
+}
+void Item::battle_start() {
+    proc_abilities(CombatTrigger::BATTLE_START);
+}
+void Item::on_damage_prevented() {
+    proc_abilities(CombatTrigger::ON_DAMAGE_PREVENTED);
+}
+void Item::on_kill() {
+    proc_abilities(CombatTrigger::ON_KILL);
+}
+void Item::on_round_start() {
+    proc_abilities(CombatTrigger::ROUND_START);
+}
+void Item::on_heal() {
+    proc_abilities(CombatTrigger::ON_HEAL);
+}
 
 void Item::on_equipped() {
     auto current = abilities;
@@ -280,75 +331,55 @@ std::shared_ptr<Item> make_item(ResourceCache& cache, std::string_view path, int
 
 // ---- the save file's item record -------------------------------------------------------------
 
-Json Item::to_save_record(std::int64_t current_floor) const {
-    Json bonuses = Json::object();
-    for (const auto& stat : SAVE_KEYS) bonuses[std::string(stat.key)] = info.stat_bonuses.*stat.field;
-    Json paths = Json::array();
+ItemRecord Item::to_item_record() const {
+    ItemRecord record;
+    record.item_info_path = info.resource_path;
+    record.level = info.level;
+    record.stat_bonuses.max_hp = info.stat_bonuses.max_hp;
+    record.stat_bonuses.armor = info.stat_bonuses.armor;
+    record.stat_bonuses.min_attack = info.stat_bonuses.min_attack;
+    record.stat_bonuses.max_attack = info.stat_bonuses.max_attack;
+    record.stat_bonuses.speed = info.stat_bonuses.speed;
     for (const auto& ability : abilities)
-        if (ability && !ability->original_path.empty()) paths.push_back(ability->original_path);
-    Json record = Json::object();
-    record["item_info_path"] = info.resource_path;
-    record["level"] = info.level;
-    record["stat_bonuses"] = std::move(bonuses);
-    record["abilities"] = std::move(paths);
-    record["created_on_floor"] = current_floor;
+        if (ability && !ability->original_path.empty()) record.abilities.push_back(ability->original_path);
+    record.created_on_floor = created_on_floor;
     return record;
 }
 
-std::shared_ptr<Item> Item::from_save_record(const Json& record, ResourceCache& cache) {
+std::shared_ptr<Item> Item::from_item_record(const ItemRecord& record, ResourceCache& cache) {
     auto item = std::make_shared<Item>();
-    RecordCheck check(LOG, "saved item");
-    if (!record.is_object()) {
-        check.error("item", "should be an object; a blank item stands in");
-        return item;
-    }
-
-    std::string path;
-    check.read_text(record, "item_info_path", path);
-    if (!path.empty()) {
-        if (auto authored = cache.get<Item>(path)) {
+    if (!record.item_info_path.empty()) {
+        if (auto authored = cache.get<Item>(record.item_info_path)) {
             item->info = authored->info;
         } else {
-            check.error("item_info_path", fmt::format("names no item (\"{}\"); a blank item stands in", path));
+            eng::log_error(
+                LOG, fmt::format("saved item \"{}\" names no item; a blank item stands in", record.item_info_path));
         }
     }
-
-    item->info.level = 1;
-    check.read_whole(record, "level", item->info.level, 0, Ability::LEVEL_COUNT);
-    if (const Json* bonuses = RecordCheck::find(record, "stat_bonuses")) {
-        if (bonuses->is_object()) {
-            for (const auto& stat : SAVE_KEYS)
-                check.read_whole(*bonuses, stat.key, item->info.stat_bonuses.*stat.field, -STAT_LIMIT, STAT_LIMIT);
-        } else {
-            check.error("stat_bonuses", "should be an object; the bonuses are 0");
-        }
-    }
-    item->created_on_floor = 1;
-    check.read_whole(record, "created_on_floor", item->created_on_floor, 0, std::numeric_limits<int>::max());
+    auto within = [](std::int64_t value, std::int64_t lowest, std::int64_t highest) {
+        return static_cast<int>(std::clamp(value, lowest, highest));
+    };
+    item->info.level = within(record.level, 0, Ability::LEVEL_COUNT);
+    item->info.stat_bonuses.max_hp = within(record.stat_bonuses.max_hp, -STAT_LIMIT, STAT_LIMIT);
+    item->info.stat_bonuses.armor = within(record.stat_bonuses.armor, -STAT_LIMIT, STAT_LIMIT);
+    item->info.stat_bonuses.min_attack = within(record.stat_bonuses.min_attack, -STAT_LIMIT, STAT_LIMIT);
+    item->info.stat_bonuses.max_attack = within(record.stat_bonuses.max_attack, -STAT_LIMIT, STAT_LIMIT);
+    item->info.stat_bonuses.speed = within(record.stat_bonuses.speed, -STAT_LIMIT, STAT_LIMIT);
+    item->created_on_floor = within(record.created_on_floor, 0, std::numeric_limits<int>::max());
     // The card shows the level against this maximum.
     item->info.max_level = item->get_max_level_count();
 
-    if (const Json* paths = RecordCheck::find(record, "abilities")) {
-        if (!paths->is_array()) {
-            check.error("abilities", "should be a list of ability paths; none is built");
-        } else {
-            for (const Json& entry : *paths) {
-                if (entry.is_null() || (entry.is_string() && entry.get<std::string>().empty())) continue;
-                if (!entry.is_string()) {
-                    check.error("abilities", "holds an entry that is no path; it is left out");
-                    continue;
-                }
-                auto ability = copy_ability(cache, entry.get<std::string>());
-                if (!ability) {
-                    check.error("abilities", fmt::format("names no ability (\"{}\"); it is left out",
-                                                         entry.get<std::string>()));
-                    continue;
-                }
-                ability->set_level(item->created_on_floor);
-                ability->generate_desc();
-                item->abilities.push_back(std::move(ability));
-            }
+    for (const auto& path : record.abilities) {
+        if (path.empty()) continue;
+        auto ability = copy_ability(cache, path);
+        if (!ability) {
+            eng::log_error(LOG, fmt::format("saved item \"{}\": ability \"{}\" holds no ability; it is left out",
+                                            record.item_info_path, path));
+            continue;
         }
+        ability->set_level(item->created_on_floor);
+        ability->generate_desc();
+        item->abilities.push_back(std::move(ability));
     }
     return item;
 }

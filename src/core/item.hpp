@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/global_enums.hpp"
+#include "core/item_record.hpp"
 #include "core/json_fields.hpp"
 
 namespace game {
@@ -118,14 +119,13 @@ public:
     static bool from_json(Item& out, const Json& data, ResourceCache& cache, std::string_view source);
 
     // ---- the save file's item record
-    // {"item_info_path", "level", "stat_bonuses", "abilities" (the path tags of its abilities),
-    //  "created_on_floor" (the run's current floor, given)}.
-    Json to_save_record(std::int64_t current_floor) const;
-    // Reads a record written by to_save_record. The data comes from a deep copy of the item stored at
-    // "item_info_path" (a blank one when "" or unknown), the level and bonuses are taken as saved, and
-    // only the tagged abilities are built, at the saved floor as their level. Malformed values are
-    // reported and take their defaults.
-    static std::shared_ptr<Item> from_save_record(const Json& record, ResourceCache& cache);
+    // The saved form: its data path, level, current bonuses and the path tags of its abilities.
+    ItemRecord to_item_record() const;
+    // A live item from a saved record: its data is a deep copy of the item stored at item_info_path (a blank
+    // one for "" or a path that holds no item, the latter reported), the level and bonuses are taken as
+    // saved (within the level and stat limits), and only the tagged abilities are built, at the saved floor
+    // as their level; the templates are not instantiated.
+    static std::shared_ptr<Item> from_item_record(const ItemRecord& record, ResourceCache& cache);
 };
 
 // A live item: a deep copy of the item stored at `path`, levelled to `level`; nullptr when none is stored.

@@ -59,7 +59,8 @@ public:
         if (value.is_number_unsigned()) {
             const auto u = value.get<std::uint64_t>();
             number = u > static_cast<std::uint64_t>(highest) ? highest : static_cast<std::int64_t>(u);
-            if (u > static_cast<std::uint64_t>(highest)) error(field, fmt::format("is above {}; it is clamped to it", highest));
+            if (u > static_cast<std::uint64_t>(highest))
+                error(field, fmt::format("is above {}; it is clamped to it", highest));
             return number;
         }
         number = value.get<std::int64_t>();

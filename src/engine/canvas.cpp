@@ -46,12 +46,13 @@ Transform2 Camera2D::view_transform(Vec2 canvas) const {
     return {Vec2{canvas.x / 2 - centre.x * z.x, canvas.y / 2 - centre.y * z.y}, z};
 }
 
-void Canvas::collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root) {
+void Canvas::collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root,
+                     const Palette* palette) {
     if (!is_root && dynamic_cast<OffscreenRoot*>(n)) return;
     if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
         if (!cl->is_visible()) return;
         Transform2 lt{cl->offset(), cl->scale()};
-        for (const auto& c : n->children()) collect(c.get(), cl->layer(), lt, cl->tint(), 0, false);
+        for (const auto& c : n->children()) collect(c.get(), cl->layer(), lt, cl->tint(), 0, false, palette);
         return;
     }
     Transform2 xf = parent;
@@ -61,15 +62,16 @@ void Canvas::collect(Node* n, int layer, const Transform2& parent, Color mod, in
         xf = parent * ci->local_transform();
         mod = mod * ci->modulate();
         z = ci->z_as_relative() ? parent_z + ci->z_index() : ci->z_index();
-        items_.push_back(Item{layer, z, items_.size(), ci, xf, mod * ci->self_modulate()});
+        if (ci->palette()) palette = &*ci->palette();
+        items_.push_back(Item{layer, z, items_.size(), ci, xf, mod * ci->self_modulate(), palette});
     }
-    for (const auto& c : n->children()) collect(c.get(), layer, xf, mod, z, false);
+    for (const auto& c : n->children()) collect(c.get(), layer, xf, mod, z, false, palette);
 }
 
 CanvasDrawStats Canvas::draw(Node* root, Renderer& r, Vec2 canvas_size, Camera2D* camera) {
     items_.clear();
     if (!root) return {};
-    collect(root, 0, Transform2{}, Color{}, 0, true);
+    collect(root, 0, Transform2{}, Color{}, 0, true, nullptr);
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.z != b.z) return a.z < b.z;
@@ -80,9 +82,11 @@ CanvasDrawStats Canvas::draw(Node* root, Renderer& r, Vec2 canvas_size, Camera2D
         cam = g_current_camera;
     Transform2 view = cam ? cam->view_transform(canvas_size) : Transform2{};
     for (Item& it : items_) {
+        r.set_draw_palette(it.palette);
         if (it.layer == 0) it.item->draw(r, view * it.xform, it.modulate * world_tint_);
         else it.item->draw(r, it.xform, it.modulate);
     }
+    r.set_draw_palette(nullptr);
     return {items_.size()};
 }
 

@@ -94,8 +94,10 @@ private:
         CanvasItem* item;
         Transform2 xform;
         Color modulate;
+        const Palette* palette;  // the item's own or inherited palette; null: the game-wide one
     };
-    void collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root);
+    void collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root,
+                 const Palette* palette);
     std::vector<Item> items_;
     Color world_tint_{};
 };

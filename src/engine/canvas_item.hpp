@@ -2,6 +2,9 @@
 // Anything drawn on the canvas: visibility, z-order, tint, and a transform from its parents.
 #include "engine/math.hpp"
 #include "engine/node.hpp"
+#include "engine/renderer.hpp"
+
+#include <optional>
 
 namespace eng {
 
@@ -42,6 +45,11 @@ public:
     Color self_modulate() const { return self_modulate_; }
     void set_self_modulate(Color c) { self_modulate_ = c; }
 
+    // The three colours this item and its children draw their three-tone pictures with (a window's
+    // "active" or "inactive" state); none: the parent's, and at the top the game-wide palette.
+    void set_palette(std::optional<Palette> p) { palette_ = std::move(p); }
+    const std::optional<Palette>& palette() const { return palette_; }
+
     // The transform this item adds to its parent's.
     virtual Transform2 local_transform() const { return {}; }
     // From this item to its canvas layer (the camera is applied by the layer).
@@ -63,6 +71,7 @@ private:
     bool z_as_relative_ = true;
     Color modulate_{};
     Color self_modulate_{};
+    std::optional<Palette> palette_;
 };
 
 // Tells `from` (when it is a canvas item) and every canvas item below it that what shows changed.

@@ -58,6 +58,11 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         log_error("Engine", "add_child: '" + child->name_ + "' already has a parent");
         return nullptr;
     }
+    if (child.get() == this || child->is_ancestor_of(this)) {
+        // Would make a loop in the tree; the node is dropped like any refused child.
+        log_error("Engine", "add_child: '" + child->name_ + "' cannot go under its own descendant");
+        return nullptr;
+    }
     Node* c = child.get();
     c->name_ = unique_sibling_name(c->name_, c);
     child_by_name_[c->name_] = c;
@@ -247,6 +252,10 @@ void Node::propagate_exit() {
     exit_tree();
     tree_->node_exited(this);
     tree_ = nullptr;
+    // Exit handlers may have added children to this node after the walk above passed them; they
+    // entered the tree and must leave it with the rest of the branch.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->tree_) children_[i]->propagate_exit();
 }
 
 std::string Node::dump_tree() const {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/font.hpp"
 #include "engine/math.hpp"
@@ -55,8 +56,17 @@ public:
     // Opacity of a texel (0..1), for click masks; 0 outside the picture.
     virtual float texel_alpha(TextureId id, int x, int y) const = 0;
 
+    // The game-wide palette: textures drawn without a palette of their own use it, and switching
+    // it rebuilds them.
     virtual void set_palette(const Palette& p) = 0;
     virtual const Palette& palette() const = 0;
+
+    // The palette the next texture() lookups use (an item's own palette, set by the canvas walk);
+    // null: the game-wide one. Textures are kept per picture and palette.
+    void set_draw_palette(const Palette* p) { draw_palette_ = p ? intern_palette(*p) : 0; }
+    // 0 for the game-wide palette, else a small number naming the palette in effect.
+    std::uint32_t draw_palette_id() const { return draw_palette_; }
+    const Palette& palette_by_id(std::uint32_t id) const { return id == 0 ? palette() : palettes_[id - 1]; }
 
     virtual void draw_texture(TextureId id, const Rect2& src, const Rect2& dst, Color modulate, bool flip_h = false) = 0;
     virtual void fill_rect(const Rect2& r, Color c) = 0;
@@ -88,6 +98,15 @@ public:
     virtual std::uint64_t draw_calls() const = 0;
 
 private:
+    std::uint32_t intern_palette(const Palette& p) {
+        for (std::size_t i = 0; i < palettes_.size(); ++i)
+            if (palettes_[i] == p) return static_cast<std::uint32_t>(i + 1);
+        palettes_.push_back(p);
+        return static_cast<std::uint32_t>(palettes_.size());
+    }
+    std::vector<Palette> palettes_;  // every explicit palette seen, named by position + 1
+    std::uint32_t draw_palette_ = 0;
+
     static std::uint64_t next_serial() {
         static std::atomic<std::uint64_t> counter{0};
         return ++counter;

@@ -21,9 +21,12 @@ public:
     bool empty() const { return path_.empty(); }
     TextureId get(Renderer& r) {
         if (path_.empty()) return NO_TEXTURE;
-        if (owner_ != &r) {
+        // Raw pictures ignore palettes; three-tone ones are kept per palette in effect.
+        const std::uint32_t pal = three_tone_ ? r.draw_palette_id() : 0;
+        if (owner_ != &r || palette_ != pal) {
             id_ = three_tone_ ? r.texture(path_) : r.texture_raw(path_);
             owner_ = &r;
+            palette_ = pal;
         }
         return id_;
     }
@@ -32,6 +35,7 @@ private:
     std::string path_;
     bool three_tone_ = true;
     Renderer* owner_ = nullptr;
+    std::uint32_t palette_ = 0;
     TextureId id_ = NO_TEXTURE;
 };
 

@@ -3,6 +3,7 @@
 // log, so a test can check both what was done and in which order.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,13 @@ namespace game::test {
 
 using Log = std::vector<std::string>;
 
+// The effect queue's interface, for fakes built on a Character that does not take effects itself.
+struct NoExtraBase {};
+using EffectTargetUnlessCharacter =
+    std::conditional_t<std::is_base_of_v<EffectTarget, Character>, NoExtraBase, EffectTarget>;
+
 // A fighter with its own records. Named "Hero", it is taken for the hero.
-class FakeFighter : public Character, public EffectTarget {
+class FakeFighter : public Character, public EffectTargetUnlessCharacter {
 public:
     explicit FakeFighter(std::string name, Log* log = nullptr, int hp = 10) : log_(log) {
         auto record = std::make_shared<CharacterStats>();
@@ -95,8 +101,7 @@ protected:
     }
 };
 
-inline std::shared_ptr<RecordingAbility> recording_ability(std::string name, Log* log,
-                                                           std::vector<int> amounts = {}) {
+inline std::shared_ptr<RecordingAbility> recording_ability(std::string name, Log* log, std::vector<int> amounts = {}) {
     auto ability = std::make_shared<RecordingAbility>();
     ability->name = std::move(name);
     ability->log = log;

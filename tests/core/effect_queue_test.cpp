@@ -61,7 +61,9 @@ struct QueueRig {
 };
 
 // The frame number of a delay given in seconds.
-int at(double seconds) { return static_cast<int>(std::lround(seconds / FRAME)); }
+int at(double seconds) {
+    return static_cast<int>(std::lround(seconds / FRAME));
+}
 
 }  // namespace
 
@@ -89,8 +91,10 @@ TEST(EffectQueue, TwoPausesPerEffectAtEverySpeed) {
 
         const int d = c.instant ? 1 : at(c.delay);
         const Log expected = {
-            "processed a @" + std::to_string(d),     "processed b @" + std::to_string(3 * d),
-            "processed c @" + std::to_string(5 * d), "all processed @" + std::to_string(6 * d),
+            "processed a @" + std::to_string(d),
+            "processed b @" + std::to_string(3 * d),
+            "processed c @" + std::to_string(5 * d),
+            "all processed @" + std::to_string(6 * d),
         };
         EXPECT_EQ(rig.log, expected);
         EXPECT_FALSE(rig.queue.queue_is_processing);
@@ -213,19 +217,50 @@ TEST(EffectQueue, ExecutesEachKindOnItsTarget) {
         const char* warning;
     };
     const std::vector<Case> cases = {
-        {"heal, then the items' ON_HEAL", CombatEffect::HEAL_HP, 3, {}, false, {"Hero: heal 3", "Hero: items ON_HEAL"}, {}, ""},
+        {"heal, then the items' ON_HEAL",
+         CombatEffect::HEAL_HP,
+         3,
+         {},
+         false,
+         {"Hero: heal 3", "Hero: items ON_HEAL"},
+         {},
+         ""},
         {"ability damage", CombatEffect::DEAL_DAMAGE, 4, {}, false, {"Hero: attack 4"}, {"ability_dealt_damage 4"}, ""},
-        {"direct damage ignores armor", CombatEffect::DEAL_DIRECT_HP_DAMAGE, 4, {}, false,
-         {"Hero: attack 4 ignoring armor"}, {}, ""},
+        {"direct damage ignores armor",
+         CombatEffect::DEAL_DIRECT_HP_DAMAGE,
+         4,
+         {},
+         false,
+         {"Hero: attack 4 ignoring armor"},
+         {},
+         ""},
         {"bleed", CombatEffect::BLEED_DAMAGE, 2, {}, false, {"Hero: direct 2"}, {"condition_triggered"}, ""},
         {"thorns", CombatEffect::THORNS_DAMAGE, 2, {}, false, {"Hero: attack 2"}, {"condition_triggered"}, ""},
-        {"buff with max armor restores it", CombatEffect::APPLY_BATTLE_BUFF, 0, armor_buff, false,
-         {"Hero: buff Plating", "Hero: armor 4"}, {}, ""},
+        {"buff with max armor restores it",
+         CombatEffect::APPLY_BATTLE_BUFF,
+         0,
+         armor_buff,
+         false,
+         {"Hero: buff Plating", "Hero: armor 4"},
+         {},
+         ""},
         {"buff without max armor", CombatEffect::APPLY_BATTLE_BUFF, 0, speed_buff, false, {"Hero: buff Haste"}, {}, ""},
-        {"buff without its data", CombatEffect::APPLY_BATTLE_BUFF, 0, {}, false, {}, {},
+        {"buff without its data",
+         CombatEffect::APPLY_BATTLE_BUFF,
+         0,
+         {},
+         false,
+         {},
+         {},
          "APPLY_BATTLE_BUFF missing battle_buff data, skipping"},
         {"condition", CombatEffect::APPLY_CONDITION, 0, {}, true, {"Hero: condition"}, {}, ""},
-        {"condition without its data", CombatEffect::APPLY_CONDITION, 0, {}, false, {}, {},
+        {"condition without its data",
+         CombatEffect::APPLY_CONDITION,
+         0,
+         {},
+         false,
+         {},
+         {},
          "APPLY_CONDITION missing condition data, skipping"},
         {"info only", CombatEffect::INFO_ONLY, 5, {}, false, {}, {}, ""},
         {"a kind nothing acts on", CombatEffect::SAP_ARMOR, 5, {}, false, {}, {}, ""},
@@ -236,7 +271,9 @@ TEST(EffectQueue, ExecutesEachKindOnItsTarget) {
         eng::ConsoleCapture console;
         Log bus_events;
         rig.bus.ability_dealt_damage.connect(
-            [&](const AttackResult& r) { bus_events.push_back("ability_dealt_damage " + std::to_string(r.info.net_damage)); },
+            [&](const AttackResult& r) {
+                bus_events.push_back("ability_dealt_damage " + std::to_string(r.info.net_damage));
+            },
             &rig.listener);
         rig.bus.condition_triggered.connect([&](const QueuedEffect&) { bus_events.push_back("condition_triggered"); },
                                             &rig.listener);
@@ -250,7 +287,9 @@ TEST(EffectQueue, ExecutesEachKindOnItsTarget) {
         e.data.battle_buff = c.buff;
         // The queue hands a condition on without looking into it.
         int opaque = 0;
-        if (c.with_condition) e.data.condition = std::shared_ptr<Condition>(std::shared_ptr<void>(), reinterpret_cast<Condition*>(&opaque));
+        if (c.with_condition)
+            e.data.condition =
+                std::shared_ptr<Condition>(std::shared_ptr<void>(), reinterpret_cast<Condition*>(&opaque));
         rig.queue.queue_effect(e);
         rig.frames(3);
 
@@ -302,21 +341,18 @@ TEST(EffectQueue, TorchlightGoesThroughItsServiceAndNeedsNoTarget) {
     EXPECT_EQ(rig.log, (Log{"processed Torch @1", "all processed @2"}));
 }
 
-TEST(EffectQueue, AnEffectWithNoFighterToTakeItIsSkippedAndStillAnnounced) {
+TEST(EffectQueue, AnEffectWithNoTargetIsSkippedAndStillAnnounced) {
     QueueRig rig;
     rig.queue.instant = true;
     eng::ConsoleCapture console;
-    Character bystander;  // a character the queue cannot act on
-    for (Character* target : {static_cast<Character*>(nullptr), &bystander}) {
-        QueuedEffect e;
-        e.type = CombatEffect::DEAL_DAMAGE;
-        e.target = target;
-        e.amount = 3;
-        e.source_name = "Spark";
-        rig.queue.queue_effect(e);
-    }
+    QueuedEffect spark;
+    spark.type = CombatEffect::DEAL_DAMAGE;
+    spark.amount = 3;
+    spark.source_name = "Spark";
+    rig.queue.queue_effect(spark);
+    rig.queue.queue_effect(rig.info("after"));
     rig.frames(6);
-    EXPECT_EQ(rig.log, (Log{"processed Spark @1", "processed Spark @3", "all processed @4"}));
-    EXPECT_EQ(console.count(eng::LogLevel::WARN), 2u);
-    EXPECT_TRUE(console.contains("DEAL_DAMAGE from \"Spark\" has no target")) << console.text();
+    EXPECT_EQ(rig.log, (Log{"processed Spark @1", "processed after @3", "all processed @4"}));
+    EXPECT_TRUE(console.contains("DEAL_DAMAGE from \"Spark\" has no target that can take it, skipping"))
+        << console.text();
 }

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ability.hpp"
+#include "core/ability_research_manager.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
 #include "core/item.hpp"
+#include "core/resource_cache.hpp"
 #include "core/reward_goals.hpp"
 #include "core/services/audio_service.hpp"
 #include "core/services/dungeon_screen_service.hpp"
@@ -22,6 +25,7 @@
 #include "core/services/run_screens_service.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/canvas_item.hpp"
+#include "engine/console.hpp"
 #include "game_fixture.hpp"
 #include "progression_res.hpp"
 #include "support/game_driver.hpp"
@@ -515,4 +519,24 @@ TEST(RewardQueue, AClaimThatUnlocksNoItemShowsNoItemAndTheQueueGoesOn) {
     EXPECT_EQ(unlocks.unlocked_classes(), std::vector<std::string>{std::string(KNIGHT)});
     EXPECT_EQ(rig.driver->count("reward_delivery_finished"), 1u);
     EXPECT_EQ(rig.game().game_manager().state.current_state(), GameState::State::EXPLORE);
+}
+
+// The tables name records by path; those the game ships must load as what the tables take them for.
+TEST(RewardUnlocks, ShippedRecordsAtTheTablePathsLoadAsTheirKind) {
+    ResourceCache shipped;
+    eng::ConsoleCapture console;
+    std::vector<std::string_view> items(RewardUnlockManager::DEFAULT_UNLOCKS.begin(),
+                                        RewardUnlockManager::DEFAULT_UNLOCKS.end());
+    items.insert(items.end(), RewardUnlockManager::COMMON_ITEMS.begin(), RewardUnlockManager::COMMON_ITEMS.end());
+    for (auto path : items) {
+        if (!shipped.is_known(path)) continue;
+        EXPECT_EQ(RewardUnlockManager::kind_of(path), Kind::ITEM) << path;
+        EXPECT_NE(shipped.get<Item>(path), nullptr) << path;
+    }
+    for (const auto& row : AbilityResearchManager::RESEARCH_TABLE) {
+        if (!shipped.is_known(row.path)) continue;
+        auto record = shipped.get<AbilityRecord>(row.path);
+        EXPECT_TRUE(record && record->ability) << row.path;
+    }
+    EXPECT_EQ(console.count(eng::LogLevel::WARN) + console.count(eng::LogLevel::ERROR), 0u) << console.text();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/console.hpp"
 #include "engine/node2d.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -187,4 +188,24 @@ TEST_F(NodeTest, GroupLookupDuringTheWalkLeavesTheWalkAlone) {
     frame();
     EXPECT_EQ(early->processed, 2);
     EXPECT_EQ(s->spawned[0]->processed, 1);
+}
+
+TEST_F(NodeTest, ChildrenAddedByExitHandlersLeaveWithTheirBranch) {
+    struct Adder : Node {
+        using Node::Node;
+        Node* grown = nullptr;
+        void exit_tree() override {
+            if (!grown) grown = parent()->add<Node>("Grown");  // a sibling, under a node still leaving
+        }
+    };
+    auto* branch = tree.root()->add<Node>("Branch");
+    auto* adder = branch->add<Adder>("Adder");
+    auto held = tree.root()->remove_child(branch);
+    ASSERT_NE(adder->grown, nullptr);
+    EXPECT_FALSE(adder->grown->is_inside_tree());
+    EXPECT_FALSE(branch->is_inside_tree());
+    // Putting the branch back under one of its own nodes would loop the tree: refused.
+    eng::ConsoleCapture cap;
+    EXPECT_EQ(adder->grown->add_child(std::move(held)), nullptr);
+    EXPECT_TRUE(cap.contains("own descendant"));
 }

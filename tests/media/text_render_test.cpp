@@ -36,12 +36,7 @@ struct TextWindow : ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() / ("ember_text_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        WindowOptions o;
-        o.width = Renderer::CANVAS_W;
-        o.height = Renderer::CANVAS_H;
-        o.hidden = true;
-        o.software = true;
-        win = Window::open(o);
+        win = Window::open(WindowOptions::offscreen());
         if (!win) GTEST_SKIP() << "no display";
         win->renderer().set_res_root(dir.string());
     }

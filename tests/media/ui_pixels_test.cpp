@@ -40,12 +40,7 @@ struct UiPixels : ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() / ("ember_ui_pixels_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        WindowOptions o;
-        o.width = 1920;
-        o.height = 1080;
-        o.hidden = true;
-        o.software = true;
-        win = Window::open(o);
+        win = Window::open(WindowOptions::offscreen());
         if (!win) GTEST_SKIP() << "no display";
         win->renderer().set_res_root(dir.string());
         win->renderer().set_palette(Palette{RED, GREEN, BLUE});

@@ -32,12 +32,7 @@ struct WindowTest : ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() / ("ember_window_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        WindowOptions o;
-        o.width = 1920;
-        o.height = 1080;
-        o.hidden = true;
-        o.software = true;
-        win = Window::open(o);
+        win = Window::open(WindowOptions::offscreen());
         if (!win) GTEST_SKIP() << "no display";
         win->renderer().set_res_root(dir.string());
     }
@@ -186,4 +181,32 @@ TEST_F(WindowTest, CircleWipeCoversAllButItsHole) {
     win->begin_frame(Color{1, 1, 1, 1});
     canvas.draw(tree.root(), win->renderer());
     EXPECT_EQ((int)Readback(win->renderer()).at(5, 5).r, 255);
+}
+
+TEST_F(WindowTest, ItemsDrawWithTheirOwnOrInheritedPaletteInOneFrame) {
+    write_two_tone("tones.png");
+    SceneTree tree;
+    win->renderer().set_palette(Palette{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});  // game-wide
+    auto add_sprite = [&](Node* parent, Vec2 at) {
+        auto* s = parent->add<Sprite>("S");
+        s->set_texture("tones.png");
+        s->set_centered(false);
+        s->set_position(at);
+        s->set_scale({20, 20});
+        return s;
+    };
+    add_sprite(tree.root(), {0, 0});
+    auto* panel = tree.root()->add<Node2D>("Panel");
+    panel->set_palette(Palette{{0, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}});  // the panel's "inactive" look
+    add_sprite(panel, {100, 0});
+    Canvas canvas;
+    win->begin_frame(Color{0, 0, 0, 1});
+    canvas.draw(tree.root(), win->renderer());
+    Readback rb(win->renderer());
+    SDL_Color game_wide = rb.at(5, 5), own = rb.at(105, 5);
+    EXPECT_EQ((int)game_wide.r, 255);
+    EXPECT_EQ((int)game_wide.g, 0);
+    EXPECT_EQ((int)own.r, 0);  // the child inherits the panel's low colour, cyan
+    EXPECT_EQ((int)own.g, 255);
+    EXPECT_EQ((int)own.b, 255);
 }

@@ -43,11 +43,15 @@ TextureId SdlRenderer::texture(std::string_view path) { return load(path, true);
 TextureId SdlRenderer::texture_raw(std::string_view path) { return load(path, false); }
 
 TextureId SdlRenderer::load(std::string_view path, bool three_tone) {
-    std::string key = (three_tone ? "3:" : "r:") + std::string(path);
+    // One texture per picture and palette: an item's own palette gives a texture of its own, the
+    // game-wide palette (id 0) one that is rebuilt when that palette changes.
+    const std::uint32_t pal = three_tone ? draw_palette_id() : 0;
+    std::string key = three_tone ? "3:" + std::to_string(pal) + ":" + std::string(path) : "r:" + std::string(path);
     if (auto it = by_key_.find(key); it != by_key_.end()) return it->second;
     Entry e;
     e.path = std::string(path);
     e.three_tone = three_tone;
+    e.palette_id = pal;
     std::string file = root_ + "/" + e.path;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded) {
@@ -55,7 +59,8 @@ TextureId SdlRenderer::load(std::string_view path, bool three_tone) {
         SDL_FreeSurface(loaded);
     }
     if (!e.source) {
-        log_error("Render", "cannot load picture " + e.path + " (" + SDL_GetError() + "); showing a stand-in");
+        if (missing_reported_.insert(e.path).second)  // once per picture, whatever the palette
+            log_error("Render", "cannot load picture " + e.path + " (" + SDL_GetError() + "); showing a stand-in");
         e.source = magenta_standin();
         e.three_tone = false;
     }
@@ -74,6 +79,7 @@ void SdlRenderer::build(Entry& e) {
     SDL_Surface* src = e.source;
     SDL_Surface* out = src;
     if (e.three_tone) {
+        const Palette& pal = palette_by_id(e.palette_id);
         out = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!out) return;
         SDL_LockSurface(src);
@@ -86,7 +92,7 @@ void SdlRenderer::build(Entry& e) {
                     o[0] = o[1] = o[2] = o[3] = 0;
                     continue;
                 }
-                Color c = tone_colour(in[0], palette_);
+                Color c = tone_colour(in[0], pal);
                 o[0] = to8(c.r);
                 o[1] = to8(c.g);
                 o[2] = to8(c.b);
@@ -115,7 +121,7 @@ void SdlRenderer::build(Entry& e) {
 SDL_Texture* SdlRenderer::ready_texture(TextureId id) {
     if (id == NO_TEXTURE || id >= entries_.size()) return nullptr;
     Entry& e = entries_[id];
-    if (!e.target && (!e.tex || (e.three_tone && e.palette_version != palette_version_))) build(e);
+    if (!e.target && (!e.tex || (e.three_tone && e.palette_id == 0 && e.palette_version != palette_version_))) build(e);
     return e.tex;
 }
 
@@ -123,7 +129,7 @@ std::size_t SdlRenderer::rebuild_all() {
     std::size_t n = 0;
     for (std::size_t i = 1; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.target && e.three_tone && e.palette_version != palette_version_) {
+        if (!e.target && e.three_tone && e.palette_id == 0 && e.palette_version != palette_version_) {
             build(e);
             ++n;
         }

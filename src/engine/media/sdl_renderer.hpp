@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/media/sdl_text.hpp"
@@ -78,6 +79,7 @@ private:
         SDL_Texture* tex = nullptr;
         bool three_tone = true;
         bool target = false;
+        std::uint32_t palette_id = 0;  // 0: the game-wide palette
         std::uint64_t palette_version = 0;
         int w = 0, h = 0;
     };
@@ -90,6 +92,7 @@ private:
     std::string root_;
     std::vector<Entry> entries_{Entry{}};
     std::unordered_map<std::string, TextureId> by_key_;
+    std::unordered_set<std::string> missing_reported_;
     std::vector<TextureId> target_stack_;
     Palette palette_;
     std::uint64_t palette_version_ = 1;

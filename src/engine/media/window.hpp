@@ -20,6 +20,16 @@ struct WindowOptions {
     WindowMode mode = WindowMode::WINDOWED;
     bool software = false;  // the software renderer (benchmarks, machines without a GPU)
     bool hidden = false;    // tests draw without showing a window
+
+    // A hidden canvas-sized window on the software renderer: what tests and benchmarks draw into.
+    static WindowOptions offscreen() {
+        WindowOptions o;
+        o.width = 1920;
+        o.height = 1080;
+        o.hidden = true;
+        o.software = true;
+        return o;
+    }
 };
 
 class Window {
