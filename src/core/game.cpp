@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "core/achievement_manager.hpp"
+#include "core/ability_research_manager.hpp"
+#include "core/progression_links.hpp"
+#include "core/reward_unlock_manager.hpp"
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
@@ -10,6 +13,7 @@
 #include "core/quest_manager.hpp"
 #include "engine/files.hpp"
 #include "core/resource_cache.hpp"
+#include "core/reward_unlock_manager.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/animator_service.hpp"
 #include "core/services/audio_service.hpp"
@@ -78,7 +82,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
                                                        return std::make_unique<RecordingDungeonScreen>();
                                                    }));
     run_screens_ = build<RunScreensService>(
-        "RunScreens", from_factory(f.run_screens, *this, [] { return std::make_unique<RecordingRunScreens>(); }));
+        "RunScreens", from_factory(f.run_screens, *this, [this] { return std::make_unique<RecordingRunScreens>(*this); }));
     village_screens_ = build<VillageScreensService>("VillageScreens", from_factory(f.village_screens, *this, [] {
                                                         return std::make_unique<RecordingVillageScreens>();
                                                     }));
@@ -151,7 +155,19 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     game_progress_->set_section_owner(SaveSectionId::ACHIEVEMENTS, achievement_manager_.get());
     combat_services_.accept_quest = [this](std::string_view id) { return quest_manager_->accept_quest(id); };
     combat_services_.check_bleed_stacks = [this](int stacks) { achievement_manager_->check_bleed_stacks(stacks); };
-    // RewardUnlockManager (handed to both through set_unlock_rewards) and AbilityResearchManager: here.
+    // Listens for claim_another_quest from here on; its lists stay empty until a load or a new game.
+    reward_unlocks_ = build<RewardUnlockManager>("RewardUnlockManager",
+                                                 [this] { return std::make_unique<RewardUnlockManager>(*this); });
+    ability_research_ = build<AbilityResearchManager>(
+        "AbilityResearchManager", [this] { return std::make_unique<AbilityResearchManager>(*this); });
+    // The reward queue reveals the quests' and achievements' goals; their unlock rewards go through
+    // the unlock service.
+    quest_goals_ = std::make_unique<QuestRewardGoals>(*quest_manager_);
+    achievement_goals_ = std::make_unique<AchievementRewardGoals>(*achievement_manager_);
+    unlock_rewards_link_ = std::make_unique<UnlockRewardsOf>(*reward_unlocks_);
+    reward_unlocks_->set_reward_goals(quest_goals_.get(), achievement_goals_.get());
+    quest_manager_->set_unlock_rewards(unlock_rewards_link_.get());
+    achievement_manager_->set_unlock_rewards(unlock_rewards_link_.get());
 }
 
 Game::~Game() {

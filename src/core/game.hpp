@@ -5,7 +5,8 @@
 //
 // Start-up order: resources, bus, tuning panel, the neighbouring services (audio, animator, fonts,
 // dungeon screens, run screens, village screens, the analytics client, the store client), the
-// progress record, the purse, the run holder, then the services that read the run holder.
+// progress record, the purse, the run holder, then the services that read the run holder: the reward
+// unlocks and the ability research.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ class GameManager;
 class TorchlightManager;
 class QuestManager;
 class AchievementManager;
+class RewardUnlockManager;
+class RewardGoals;
+class UnlockRewards;
+class AbilityResearchManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
 // stand-in (the offline client for the store). Each is called once, in the start-up order, with the
@@ -103,6 +108,8 @@ public:
     GameManager& game_manager() { return *game_manager_; }
     QuestManager& quest_manager() { return *quest_manager_; }
     AchievementManager& achievement_manager() { return *achievement_manager_; }
+    RewardUnlockManager& reward_unlocks() { return *reward_unlocks_; }
+    AbilityResearchManager& ability_research() { return *ability_research_; }
 
     // The services in the order they were built, by their game names ("Scribe", "GameManager", ...).
     const std::vector<std::string>& startup_order() const { return startup_order_; }
@@ -129,8 +136,7 @@ private:
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
     // To come around the run holder: OriginManager (none of the services around it reads it while
-    // being built); after the achievements, RewardUnlockManager and AbilityResearchManager (research
-    // picks its first target from GameManager.current_village when built).
+    // being built).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<TorchlightManager> torchlight_;
@@ -138,6 +144,13 @@ private:
     std::unique_ptr<GameManager> game_manager_;
     std::unique_ptr<QuestManager> quest_manager_;
     std::unique_ptr<AchievementManager> achievement_manager_;
+    std::unique_ptr<RewardUnlockManager> reward_unlocks_;
+    // Picks its first target from GameManager.current_village as it is built.
+    std::unique_ptr<AbilityResearchManager> ability_research_;
+    // How the progression services reach one another; they go before the services they wrap.
+    std::unique_ptr<RewardGoals> quest_goals_;
+    std::unique_ptr<RewardGoals> achievement_goals_;
+    std::unique_ptr<UnlockRewards> unlock_rewards_link_;
     // What abilities, items and inventories reach while this game lives; declared last, so uninstalled
     // before any service goes.
     CombatServices combat_services_;

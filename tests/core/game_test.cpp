@@ -61,7 +61,7 @@ TEST(GameStartup, BuildsTheServicesInTheDocumentedOrder) {
     ASSERT_FALSE(order.empty());
     for (const char* name :
          {"ResourceCache", "SignalBus", "CPan", "Scribe", "Steam", "GameProgress", "Wallet", "GameManager",
-          "QuestManager", "AchievementManager"})
+          "QuestManager", "AchievementManager", "RewardUnlockManager", "AbilityResearchManager"})
         EXPECT_LT(position_of(order, name), order.size()) << name << " was never built";
 
     // The run holder asks the analytics client for the session id and the store client for the
@@ -74,6 +74,8 @@ TEST(GameStartup, BuildsTheServicesInTheDocumentedOrder) {
     // The quests name their boss quests after the run holder's boss.
     EXPECT_LT(position_of(order, "GameManager"), position_of(order, "QuestManager"));
     EXPECT_LT(position_of(order, "QuestManager"), position_of(order, "AchievementManager"));
+    // The research draws its first target from the run holder's village as it is built.
+    EXPECT_LT(position_of(order, "GameManager"), position_of(order, "AbilityResearchManager"));
 
     // The session id is the first identifier the analytics client handed out, in the v4 form.
     auto& scribe = recording<RecordingAnalytics>(f.game->analytics());

@@ -9,6 +9,7 @@
 #include "core/services/audio_service.hpp"
 #include "core/services/dungeon_screen_service.hpp"
 #include "core/services/font_service.hpp"
+#include "core/services/headless_reward_reveal.hpp"
 #include "core/services/run_screens_service.hpp"
 #include "core/services/uuid.hpp"
 #include "core/services/village_screens_service.hpp"
@@ -68,9 +69,11 @@ void RecordingDungeonScreen::enable_hero_movement() {
 
 std::unique_ptr<eng::CanvasItem> RecordingRunScreens::make_reward_reveal() {
     record("make_reward_reveal");
-    auto reveal = std::make_unique<eng::CanvasItem>();
-    reveal->set_name(std::string(REWARD_REVEAL_NAME));
-    return reveal;
+    return std::make_unique<HeadlessRewardReveal>(game_, *this);
+}
+
+void RecordingRunScreens::reward_revealed(std::string_view goal, std::string_view item) {
+    record("reward_revealed", fmt::format("{}, {}", goal, item));
 }
 
 void RecordingVillageScreens::open_splash_screen() {

@@ -3,15 +3,19 @@
 // thing the core makes of it is the reward reveal that the reward queue opens per unclaimed goal.
 // The in-run interface implements it; until it exists, RecordingRunScreens stands in.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/services/service_call_log.hpp"
+#include "engine/object.hpp"
 
 namespace eng {
 class CanvasItem;
 }
 
 namespace game {
+
+class Game;
 
 class RunScreensService {
 public:
@@ -24,13 +28,21 @@ public:
     virtual std::unique_ptr<eng::CanvasItem> make_reward_reveal() = 0;
 };
 
-// Hands out empty canvas items named "overlay_quest_reward".
-class RecordingRunScreens final : public RunScreensService, public ServiceCallLog {
+// Hands out headless reward reveals named "overlay_quest_reward" (see HeadlessRewardReveal), which
+// play the reveal's rules without drawing anything and record what each one showed.
+class RecordingRunScreens final : public RunScreensService, public ServiceCallLog, public eng::Object {
 public:
     static constexpr std::string_view REWARD_REVEAL_NAME = "overlay_quest_reward";
 
-    RecordingRunScreens() : ServiceCallLog("RunScreens") {}
+    explicit RecordingRunScreens(Game& game) : ServiceCallLog("RunScreens"), game_(game) {}
     std::unique_ptr<eng::CanvasItem> make_reward_reveal() override;
+
+    // Called by a headless reveal on its first interaction: logs "reward_revealed" with the goal
+    // ("quest goblin_slayer") and the item shown, or "no item".
+    void reward_revealed(std::string_view goal, std::string_view item);
+
+private:
+    Game& game_;
 };
 
 }  // namespace game
