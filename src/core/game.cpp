@@ -10,6 +10,7 @@
 #include "core/effect_queue.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
+#include "core/item.hpp"
 #include "core/quest_manager.hpp"
 #include "engine/files.hpp"
 #include "core/resource_cache.hpp"
@@ -100,6 +101,22 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         links.resources = resources_.get();
         links.is_test_mode = [this] { return game_manager_ && game_manager_->is_test_mode; };
         links.hero = [this]() -> const Character* { return game_manager_ ? game_manager_->hero.get() : nullptr; };
+        // The hero's bag in the file's item records, and back (a plain replacement of the list).
+        links.hero_bag = [this] {
+            std::vector<ItemRecord> out;
+            Character* hero = game_manager_ ? game_manager_->hero.get() : nullptr;
+            if (hero && hero->inventory)
+                for (const auto& item : hero->inventory->items)
+                    if (item) out.push_back(item->to_item_record());
+            return out;
+        };
+        links.restore_hero_bag = [this](std::vector<ItemRecord> records) {
+            Character* hero = game_manager_ ? game_manager_->hero.get() : nullptr;
+            if (!hero || !hero->inventory) return;
+            hero->inventory->items.clear();
+            for (const ItemRecord& r : records)
+                if (auto item = Item::from_item_record(r, *resources_)) hero->inventory->items.push_back(std::move(item));
+        };
         return std::make_unique<ProgressRecord>(std::move(links));
     });
     wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });

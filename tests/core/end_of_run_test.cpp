@@ -40,3 +40,36 @@ TEST(EndOfRun, AWaitingQuestIsRevealedClaimedAndPaidThroughTheWiredServices) {
     EXPECT_TRUE(quests.unclaimed_quests.empty());
     EXPECT_TRUE(d->saw_in_order({"quest_claimed", "reward_delivery_finished"}));
 }
+
+#include "core/character.hpp"
+#include "core/game_progress.hpp"
+#include "core/inventory.hpp"
+#include "core/item.hpp"
+#include "core/resource_cache.hpp"
+#include "game_fixture.hpp"
+
+// The hero's bag goes into the save file as item records and comes back as items after a load.
+TEST(EndOfRun, TheHerosBagRoundTripsThroughTheSaveFile) {
+    testing_support::TempDataDir dir;
+    game::GameOptions options;
+    options.data_dir = dir.path;
+    {
+        game::test::GameFixture f(options);
+        f.manager().set_hero();
+        auto item = game::make_item(f.game->resources(), "Inventory/Items/Imported/caltrops", 3);
+        ASSERT_NE(item, nullptr);
+        f.manager().hero->inventory->items.push_back(item);
+        auto save = f.game->game_progress().save_game();
+        f.step_seconds(1.0);
+        ASSERT_TRUE(save.is_done());
+    }
+    game::test::GameFixture f(options);
+    auto load = f.game->game_progress().load_game();
+    f.manager().set_hero();  // a load finishes once the hero exists
+    f.step_frames(2);
+    ASSERT_TRUE(load.is_done());
+    const auto& bag = f.manager().hero->inventory->items;
+    ASSERT_EQ(bag.size(), 1u);
+    EXPECT_EQ(bag[0]->info.resource_path, "Inventory/Items/Imported/caltrops");
+    EXPECT_EQ(bag[0]->info.level, 3);
+}
