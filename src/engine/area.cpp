@@ -262,6 +262,7 @@ void AreaWorld::physics_tick() {
     if (tree_.is_paused()) return;
     refresh_order();
     const std::size_t n = areas_.size();
+    if (n == 0) return;  // areas leave their overlaps as they go, so none can be left to end
 
     // No listener runs until every overlap of this tick is known.
     rects_.resize(n);
