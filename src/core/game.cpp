@@ -4,8 +4,11 @@
 
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
+#include "core/enemy_abilities.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
+#include "core/origin_manager.hpp"
+#include "core/pending_ability.hpp"
 #include "core/resource_cache.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/animator_service.hpp"
@@ -52,6 +55,10 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     if (options_.steam_app_id.empty()) options_.steam_app_id = std::string(DEFAULT_STEAM_APP_ID);
     if (tree_.input().action_names().empty()) tree_.input().load_default_bindings();
 
+    // Authored ability records name their classes; the classes are known before any record is read.
+    register_enemy_ability_classes();
+    register_pending_ability_class();
+
     auto& f = options_.services;
     resources_ =
         build<ResourceCache>("ResourceCache", [&] { return std::make_unique<ResourceCache>(options_.res_root); });
@@ -96,7 +103,12 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         return std::make_unique<ProgressRecord>(std::move(links));
     });
     wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });
-    // OriginManager: here.
+    origin_manager_ = build<OriginManager>("OriginManager", [this] {
+        // The run holder comes later; the gift asks it for the hero only when it is handed over.
+        return std::make_unique<OriginManager>(*resources_, *rng_, *wallet_, [this]() -> Character* {
+            return game_manager_ ? game_manager_->hero.get() : nullptr;
+        });
+    });
     torchlight_ = build<TorchlightManager>("TorchlightManager", [] { return std::make_unique<TorchlightManager>(); });
     effect_queue_ = build<EffectQueue>("EffectQueue", [this] {
         // The run holder comes next; the queue reads its speed only when the speed changes.
@@ -124,6 +136,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     game_manager_->pending.hard_reset = [](Character& hero) { hero.hard_reset(); };
     game_manager_->pending.torchlight = [this] { return torchlight_->current_torchlight(); };
     game_manager_->pending.set_torchlight = [this](double amount) { torchlight_->set_current_torchlight(amount); };
+    game_manager_->pending.roll_origin = [this] { origin_manager_->roll_origin(); };
     // QuestManager, AchievementManager, RewardUnlockManager, AbilityResearchManager: here, after the
     // run holder.
 }

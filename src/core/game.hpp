@@ -39,6 +39,7 @@ class Wallet;
 class EffectQueue;
 class GameManager;
 class TorchlightManager;
+class OriginManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
 // stand-in (the offline client for the store). Each is called once, in the start-up order, with the
@@ -97,6 +98,7 @@ public:
     ProgressRecord& game_progress() { return *game_progress_; }
     Wallet& wallet() { return *wallet_; }
     TorchlightManager& torchlight() { return *torchlight_; }
+    OriginManager& origin_manager() { return *origin_manager_; }
     EffectQueue& effect_queue() { return *effect_queue_; }
     GameManager& game_manager() { return *game_manager_; }
 
@@ -124,13 +126,13 @@ private:
     std::unique_ptr<VillageScreensService> village_screens_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
-    // To come, in this order around the run holder: OriginManager
-    // (before or after it: none of them reads it while being built); after it, QuestManager,
-    // AchievementManager, RewardUnlockManager and AbilityResearchManager (research picks its first
-    // target from GameManager.current_village when built).
+    // To come, after the run holder: QuestManager, AchievementManager, RewardUnlockManager and
+    // AbilityResearchManager (research picks its first target from GameManager.current_village when
+    // built).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<TorchlightManager> torchlight_;
+    std::unique_ptr<OriginManager> origin_manager_;
     std::unique_ptr<EffectQueue> effect_queue_;
     std::unique_ptr<GameManager> game_manager_;
     // What abilities, items and inventories reach while this game lives; declared last, so uninstalled
