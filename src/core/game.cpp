@@ -8,11 +8,14 @@
 #include "core/reward_unlock_manager.hpp"
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
+#include "core/enemy_abilities.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
 #include "core/quest_manager.hpp"
 #include "engine/files.hpp"
+#include "core/origin_manager.hpp"
+#include "core/pending_ability.hpp"
 #include "core/resource_cache.hpp"
 #include "core/reward_unlock_manager.hpp"
 #include "core/services/analytics_service.hpp"
@@ -59,6 +62,10 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     if (options_.res_root.empty()) options_.res_root = ResourceCache::default_res_root();
     if (options_.steam_app_id.empty()) options_.steam_app_id = std::string(DEFAULT_STEAM_APP_ID);
     if (tree_.input().action_names().empty()) tree_.input().load_default_bindings();
+
+    // Authored ability records name their classes; the classes are known before any record is read.
+    register_enemy_ability_classes();
+    register_pending_ability_class();
 
     auto& f = options_.services;
     resources_ =
@@ -120,7 +127,12 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         return std::make_unique<ProgressRecord>(std::move(links));
     });
     wallet_ = build<Wallet>("Wallet", [this] { return std::make_unique<Wallet>(*signal_bus_, *game_progress_); });
-    // OriginManager: here.
+    origin_manager_ = build<OriginManager>("OriginManager", [this] {
+        // The run holder comes later; the gift asks it for the hero only when it is handed over.
+        return std::make_unique<OriginManager>(*resources_, *rng_, *wallet_, [this]() -> Character* {
+            return game_manager_ ? game_manager_->hero.get() : nullptr;
+        });
+    });
     torchlight_ = build<TorchlightManager>("TorchlightManager", [] { return std::make_unique<TorchlightManager>(); });
     effect_queue_ = build<EffectQueue>("EffectQueue", [this] {
         // The run holder comes next; the queue reads its speed only when the speed changes.
@@ -185,6 +197,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     reward_unlocks_->set_reward_goals(quest_goals_.get(), achievement_goals_.get());
     quest_manager_->set_unlock_rewards(unlock_rewards_link_.get());
     achievement_manager_->set_unlock_rewards(unlock_rewards_link_.get());
+    game_manager_->pending.roll_origin = [this] { origin_manager_->roll_origin(); };
 }
 
 Game::~Game() {

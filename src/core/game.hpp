@@ -46,6 +46,7 @@ class RewardUnlockManager;
 class RewardGoals;
 class UnlockRewards;
 class AbilityResearchManager;
+class OriginManager;
 
 // The implementations of the services higher subsystems provide. An empty factory gets the recording
 // stand-in (the offline client for the store). Each is called once, in the start-up order, with the
@@ -104,6 +105,7 @@ public:
     ProgressRecord& game_progress() { return *game_progress_; }
     Wallet& wallet() { return *wallet_; }
     TorchlightManager& torchlight() { return *torchlight_; }
+    OriginManager& origin_manager() { return *origin_manager_; }
     EffectQueue& effect_queue() { return *effect_queue_; }
     GameManager& game_manager() { return *game_manager_; }
     QuestManager& quest_manager() { return *quest_manager_; }
@@ -135,11 +137,10 @@ private:
     std::unique_ptr<VillageScreensService> village_screens_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<SteamClient> steam_;
-    // To come around the run holder: OriginManager (none of the services around it reads it while
-    // being built).
     std::unique_ptr<ProgressRecord> game_progress_;
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<TorchlightManager> torchlight_;
+    std::unique_ptr<OriginManager> origin_manager_;
     std::unique_ptr<EffectQueue> effect_queue_;
     std::unique_ptr<GameManager> game_manager_;
     std::unique_ptr<QuestManager> quest_manager_;

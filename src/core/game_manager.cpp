@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/enemy_roster.hpp"
 #include "core/game.hpp"
 #include "core/hero_class.hpp"
 #include "core/hero_fighter.hpp"
-#include "core/placeholder_enemy.hpp"
 #include "core/resource_cache.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/services/font_service.hpp"
@@ -43,7 +43,7 @@ GameManager::GameManager(Game& game, std::string steam_app_id_setting)
       current_class(game.resources().get<HeroClass>(KNIGHT_CLASS_PATH)),
       steam_app_id(std::move(steam_app_id_setting)),
       game_(game) {
-    enemy = make_enemy(GlobalEnums::EnemyID::GOBLIN);
+    enemy = make_enemy(game_.resources(), EnemyKind::GOBLIN);
     // The analytics client is built first, so the session has its id before anything can be sent.
     session_id = game_.analytics().get_uuid();
     start_steam();
@@ -62,12 +62,6 @@ GameManager::GameManager(Game& game, std::string steam_app_id_setting)
 GameManager::~GameManager() {
     game_.tree().remove_updatable(this);
     game_.tree().input().set_input_hook(nullptr);
-}
-
-std::shared_ptr<Character> GameManager::make_enemy(GlobalEnums::EnemyID kind) {
-    if (pending.make_enemy)
-        if (auto made = pending.make_enemy(kind)) return made;
-    return make_placeholder_enemy(game_.resources(), kind);
 }
 
 void GameManager::start_steam() {
@@ -144,10 +138,9 @@ eng::Task<void> GameManager::game_over_reset() {
 }
 
 void GameManager::generate_boss() {
-    using GlobalEnums::EnemyID;
     const double r = game_.rng().randf();
-    const EnemyID kind = r < 0.33 ? EnemyID::MAGE : r < 0.66 ? EnemyID::KNIGHT_COMMANDER : EnemyID::LAST_QUEEN;
-    current_boss_instance = make_enemy(kind);
+    const EnemyKind kind = r < 0.33 ? EnemyKind::MAGE : r < 0.66 ? EnemyKind::KNIGHT_COMMANDER : EnemyKind::LAST_QUEEN;
+    current_boss_instance = make_enemy(game_.resources(), kind);
     game_.signal_bus().new_boss_generated.emit();
 }
 

@@ -54,18 +54,15 @@ public:
     static constexpr std::string_view DEFAULT_DUNGEON_MAP = "Dungeons/Maps/default_dungeon_map";
 
     // STAND-INS for services that do not exist yet, called where those services will be. An empty
-    // hook does nothing, except the roster's, whose place the placeholder enemies take. Replace them
-    // as the services arrive; set them before the first set_hero / new_run.
+    // hook does nothing. Replace them as the services arrive; set them before the first set_hero /
+    // new_run.
     struct PendingServices {
-        // Enemy roster: a new enemy of the kind (the bosses; the Goblin made at start-up is always a
-        // placeholder, being made before any hook can be set).
-        std::function<std::shared_ptr<Character>(GlobalEnums::EnemyID)> make_enemy;
         // Inventories: a new bag, class inventory and consumable inventory for a new hero.
         std::function<void(Character& hero)> give_new_inventories;
         // Character resets: the hero's hard reset (full heal, torchlight reset, the three inventories
         // and the run buffs cleared).
         std::function<void(Character& hero)> hard_reset;
-        // Origins: OriginManager.roll_origin().
+        // Origins: OriginManager.roll_origin(); the Game sets it to its origin service.
         std::function<void()> roll_origin;
         // Torchlight: the light left, and setting it (for the low-light debug key).
         std::function<double()> torchlight;
@@ -172,8 +169,6 @@ public:
     void advance(double delta, bool paused) override;
 
 private:
-    // Through the roster hook; the placeholder enemies when it has been emptied.
-    std::shared_ptr<Character> make_enemy(GlobalEnums::EnemyID kind);
     void start_steam();
     void print_english_diagnostic();
 

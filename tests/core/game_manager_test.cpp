@@ -202,8 +202,10 @@ TEST(RunHolderRun, NewRunResetsInItsOrderAndSendsTheRunStart) {
     gm.new_run();
 
     // The purse is zeroed silently between the reset and the origin, which may grant gold of its own.
+    // The new boss equips its ring as it is made; the announced inventory change recalculates the hero,
+    // whose listener was connected before this log's.
     const std::vector<std::string> expected = {"new_run_initiated", "hard reset of the hero", "origin gold 0",
-                                               "new_boss_generated"};
+                                               "stats_changed",     "inventory_updated",      "new_boss_generated"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(wallet.gold(), 0);
     EXPECT_EQ(wallet.xp(), 0);

@@ -78,6 +78,8 @@ struct ProgressionFixture {
           wallet(game.wallet()),
           quests(game.quest_manager()),
           achievements(game.achievement_manager()) {
+        // The origin draw would take the scripted draws meant for the quests' shuffle.
+        manager.pending.roll_origin = nullptr;
         quests.hooks.give_consumable = [this](GlobalEnums::ConsumableItem kind) {
             consumables.push_back(kind);
             return true;
