@@ -18,6 +18,7 @@
 
 #include "core/character.hpp"
 #include "core/enum_names.hpp"
+#include "core/floor_grids.hpp"
 #include "core/fwd.hpp"
 #include "core/game_state.hpp"
 #include "core/global_enums.hpp"
@@ -99,10 +100,10 @@ public:
     bool is_enemy_adjacent = false;
     int current_dungeon_seed = 1;  // drawn from 1 to 9999 at start-up
     int current_map_size = 7;
-    // The floor grids the generator hands the minimap, indexed [column][row].
-    Dict current_dungeon_chunk_grid;
-    Dict current_poi_grid;
-    Dict current_player_poi_grid;
+    // The floor grids the generator hands the minimap, indexed [column][row]:
+    // current_dungeon_chunk_grid, current_poi_grid and current_player_poi_grid. Shared records that
+    // outlive the floor they describe; they hold chunk paths, never nodes of the floor.
+    FloorGrids floor_grids;
     GlobalEnums::Village current_village = GlobalEnums::Village::FOREST;
     std::shared_ptr<HeroClass> current_class;  // the knight
     eng::Node* game_viewport = nullptr;        // the lit dungeon view, set by the main game screen

@@ -116,12 +116,14 @@ class Signal {
     };
 
 public:
-    Signal() : state_(std::make_shared<State>()) {}
+    // The listener list is made on the first connect: most signals of most nodes never get one.
+    Signal() = default;
     ~Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
     Connection connect(std::function<void(Args...)> fn, const Object* owner = nullptr, unsigned flags = CONNECT_DEFAULT) {
+        if (!state_) state_ = std::make_shared<State>();
         auto& st = *state_;
         const std::uint64_t id = st.next_id++;
         Slot s{id, std::move(fn), {}, owner != nullptr, (flags & CONNECT_ONE_SHOT) != 0, false};
@@ -137,11 +139,12 @@ public:
 
     void disconnect(const Connection& c) {
         std::shared_ptr<State> hold = state_;  // a dropped listener may own this signal
-        hold->disconnect(c.id());
+        if (hold) hold->disconnect(c.id());
     }
-    bool is_connected(const Connection& c) const { return state_->is_connected(c.id()); }
+    bool is_connected(const Connection& c) const { return state_ && state_->is_connected(c.id()); }
     void disconnect_all() {
         std::shared_ptr<State> hold = state_;
+        if (!hold) return;
         // Mark first, settle once: compacting inside the walk would shift slots under it.
         for (auto& s : hold->slots) s.dead = true;
         hold->settle();
@@ -151,12 +154,14 @@ public:
         if (!owner) return;
         auto token = owner->life_token();
         std::shared_ptr<State> hold = state_;
+        if (!hold) return;
         for (auto& s : hold->slots)
             if (s.has_owner && !s.owner.owner_before(token) && !token.owner_before(s.owner)) s.dead = true;
         hold->settle();
     }
     std::size_t connection_count() const {
         std::size_t n = 0;
+        if (!state_) return n;
         for (const auto& s : state_->slots)
             if (!s.dead && !(s.has_owner && s.owner.expired())) ++n;
         return n;
@@ -165,6 +170,7 @@ public:
     void emit(Args... args) {
         // Holding the state keeps the walk valid even if a listener destroys this signal.
         std::shared_ptr<State> hold = state_;
+        if (!hold) return;
         State& st = *hold;
         const std::size_t n = st.slots.size();
         ++st.emitting;

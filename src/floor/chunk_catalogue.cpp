@@ -162,9 +162,16 @@ void ChunkCatalogue::load_chunks() {
     masks_.clear();
     stair_.clear();
     ids_.clear();
+    // Every floor view loads the catalogue as its generator starts: size the tables once.
+    available_.reserve(CATALOGUE_SIZE);
+    paths_.reserve(CATALOGUE_SIZE + 16);
+    masks_.reserve(CATALOGUE_SIZE + 16);
+    stair_.reserve(CATALOGUE_SIZE + 16);
+    ids_.reserve(CATALOGUE_SIZE + 16);
 
     for (const CatalogueCategory& cat : CHUNK_PATHS) {
         auto& list = lists_[static_cast<std::size_t>(cat.category)];
+        list.reserve(cat.paths.size());
         const auto begin = static_cast<ChunkId>(available_.size());
         for (std::string_view p : cat.paths) {
             list.emplace_back(p);

@@ -67,6 +67,23 @@ const Symbol* find_symbol(char glyph) {
     return nullptr;
 }
 
+}  // namespace
+
+char chunk_glyph(ChunkTile tile, const ChunkObject* object) {
+    for (const Symbol& s : LEGEND) {
+        if (object) {
+            if (s.kind == object->kind && s.arrival_marker == object->arrival_marker &&
+                s.consumable == object->consumable)
+                return s.glyph;
+        } else if (!s.kind && s.tile == tile) {
+            return s.glyph;
+        }
+    }
+    return '-';
+}
+
+namespace {
+
 std::string_view noun(ChunkObjectKind kind) {
     switch (kind) {
         case ChunkObjectKind::DECAL:
@@ -140,7 +157,7 @@ std::string tile_text(Vec2i t) {
 struct Side {
     std::string_view name;
     std::string_view direction;
-    WallEdge outer_edge;
+    WallFlag outer_edge;
     bool ChunkOpenings::*open;
 };
 
@@ -170,8 +187,8 @@ Vec2i side_middle(const ChunkLayout& room, const Side& side) {
 // on the tile it enters.
 struct Step {
     Vec2i delta;
-    WallEdge leaving;
-    WallEdge entering;
+    WallFlag leaving;
+    WallFlag entering;
     std::string_view toward;
 };
 
@@ -265,7 +282,7 @@ private:
             }
         } else {
             room_.width = room_.height = CHUNK_TILES;
-            room_.openings = chunk_openings_from_name(path_);
+            room_.openings = parse_chunk_exits(path_);
             if (room_.openings.count() == 0) {
                 return fail(1, fmt::format("the name \"{}\" gives no exits; rooms are named chunk<count><exit "
                                            "letters>_<variant>, e.g. chunk2ns_0",

@@ -31,6 +31,10 @@ enum class ChunkFolderKind {
 // The kind of the folder directly holding a chunk path ("Dungeons/MapChunks/set5/chunk1e_0" is VENDOR).
 ChunkFolderKind chunk_folder_kind(std::string_view resource_path);
 
+// The legend's character for a tile and the object on it (null: none): "#" a wall, "." floor, "c" a
+// chest, "S" stairs with an arrival marker, ... A tile outside any room (VOID) is "-".
+char chunk_glyph(ChunkTile tile, const ChunkObject* object);
+
 struct ChunkLoadResult {
     std::shared_ptr<const ChunkLayout> layout;  // null when the file was refused
     std::string error;                          // "file:line: message" when refused

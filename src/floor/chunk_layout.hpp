@@ -10,6 +10,8 @@
 
 #include "core/global_enums.hpp"
 #include "engine/math.hpp"
+#include "floor/chunk_exits.hpp"
+#include "floor/wall_flags.hpp"
 
 // clang-format off
 #define EMBER_CHUNK_TILE_VALUES(X) X(VOID, 0) X(WALL, 1) X(FLOOR, 2)
@@ -34,14 +36,6 @@ EMBER_DECLARE_ENUM(ChunkObjectKind, EMBER_CHUNK_OBJECT_KIND_VALUES);
 EMBER_ENUM_TRAITS(ChunkTile, EMBER_CHUNK_TILE_VALUES);
 EMBER_ENUM_TRAITS(ChunkObjectKind, EMBER_CHUNK_OBJECT_KIND_VALUES);
 
-// Thin walls along a floor tile's edges (the navigation tiles' "has_top_wall" and its three siblings).
-enum WallEdge : std::uint8_t {
-    WALL_TOP = 1,
-    WALL_RIGHT = 2,
-    WALL_BOTTOM = 4,
-    WALL_LEFT = 8,
-};
-
 struct ChunkObject {
     ChunkObjectKind kind = ChunkObjectKind::DECAL;
     eng::Vec2i tile;
@@ -53,28 +47,16 @@ struct ChunkObject {
     bool operator==(const ChunkObject&) const = default;
 };
 
-// The sides on which a room opens, each on the middle tile of that side.
-struct ChunkOpenings {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-
-    int count() const { return int(up) + int(down) + int(left) + int(right); }
-    bool operator==(const ChunkOpenings&) const = default;
-};
-
-// The exits a chunk's file name gives: the first "chunk<digits><letters>" in the name (folders and
-// extension dropped), n up, s down, e right, w left; other letters are ignored and the digits are
-// never read. A name without that pattern gives no exits.
-ChunkOpenings chunk_openings_from_name(std::string_view path_or_name);
+// The sides on which a room opens, each on the middle tile of that side: the exit record its name
+// gives (parse_chunk_exits), for rooms; both sides across the gap, for the hallway pieces.
+using ChunkOpenings = ChunkExits;
 
 struct ChunkLayout {
     std::string resource_path;  // "Dungeons/MapChunks/set1/chunk2ns_1"
     int width = 0;
     int height = 0;
     std::vector<ChunkTile> tiles;      // row by row
-    std::vector<std::uint8_t> walls;   // WallEdge bits, row by row
+    std::vector<std::uint8_t> walls;   // WallFlag bits, row by row
     std::vector<ChunkObject> objects;  // in reading order (row by row, left to right)
     ChunkOpenings openings;
 
@@ -82,9 +64,9 @@ struct ChunkLayout {
     // VOID outside the grid.
     ChunkTile tile_at(eng::Vec2i t) const;
     bool is_floor(eng::Vec2i t) const { return tile_at(t) == ChunkTile::FLOOR; }
-    // WallEdge bits of a tile; 0 outside the grid.
+    // WallFlag bits of a tile; 0 outside the grid.
     std::uint8_t walls_at(eng::Vec2i t) const;
-    bool has_wall(eng::Vec2i t, WallEdge edge) const { return (walls_at(t) & edge) != 0; }
+    bool has_wall(eng::Vec2i t, WallFlag edge) const { return (walls_at(t) & edge) != 0; }
     // The object on a tile, or nullptr.
     const ChunkObject* object_at(eng::Vec2i t) const;
     int count(ChunkObjectKind kind) const;

@@ -212,6 +212,11 @@ void DungeonGenerator::update_player_chunk_position(eng::Vec2 world_position) {
     }
     const int x = static_cast<int>(cx);
     const int y = static_cast<int>(cy);
+    if (player_grid_->size() == 0) {
+        // The hero's body announces itself as it starts, which may come before this view's grids.
+        if (debug_on()) eng::log_debug(LOG, "Hero position before the floor's grids exist; nothing marked");
+        return;
+    }
     if (!player_grid_->contains(x, y)) {
         if (debug_on())
             eng::log_debug(LOG, fmt::format("Hero position ({}, {}) is outside the floor's cells", world_position.x,
@@ -960,9 +965,11 @@ bool DungeonGenerator::_step_validate_connectivity() {
 
 eng::Task<> DungeonGenerator::_step_finalize(bool announce) {
     progress(0.95, "Finalizing dungeon...");
+    if (builder_) builder_->finish_floor();
     save_chunk_grid_array_for_minimap();
     co_await frame();
     collect_pois_from_chunks();
+    floor_finished_ = true;
     progress(1.0, "Complete!");
     if (map_version == "lit") {
         if (announce) {
@@ -1040,6 +1047,7 @@ eng::Task<GenerationResult> DungeonGenerator::generate_dungeon_progressive(int s
     }
 
     is_generating_ = true;
+    floor_finished_ = false;
     if (!catalogue_.loaded()) load_chunks();
     eng::Pcg32 rng(seed_bits(seed_value));
     grid_size_ = size;
@@ -1124,14 +1132,17 @@ eng::Task<GenerationResult> DungeonGenerator::generate_dungeon_progressive(int s
 eng::Task<> DungeonGenerator::generate_tutorial_floor() {
     if (debug_on()) eng::log_debug(LOG, "-------- Generating Fixed Tutorial Layout --------");
     load_chunks();
+    floor_finished_ = false;
     grid_size_ = TUTORIAL_FLOOR_SIZE;
     init_grids();
     for (const TutorialRoom& room : TUTORIAL_ROOMS) place_chunk(room.x, room.y, std::string(room.path));
     eng::Pcg32 rng(TUTORIAL_SEED);
     co_await _step_add_hallways(rng);
+    if (builder_) builder_->finish_floor();
     save_chunk_grid_array_for_minimap();
     co_await frame();
     collect_pois_from_chunks();
+    floor_finished_ = true;
     if (map_version == "lit" && bus_) bus_->dungeon_generate_complete.emit();
     if (debug_on()) eng::log_debug(LOG, "-------- Tutorial Floor Complete --------");
 }

@@ -19,7 +19,7 @@
 #include "engine/task.hpp"
 #include "floor/chunk_catalogue.hpp"
 #include "floor/floor_builder.hpp"
-#include "floor/floor_grids.hpp"
+#include "core/floor_grids.hpp"
 #include "floor/generation_records.hpp"
 
 namespace game {
@@ -96,6 +96,9 @@ public:
     eng::Task<> generate_tutorial_floor();
 
     bool is_generating() const { return is_generating_; }
+    // A floor stands: its grids are handed over and its points of interest collected (set just
+    // before the lit view announces it; cleared when the next run starts).
+    bool has_finished_floor() const { return floor_finished_; }
     const GenerationResult& last_result() const { return last_result_; }
 
     // The steps of one attempt, in pipeline order.
@@ -252,6 +255,7 @@ private:
     std::vector<std::int8_t> hub_memo_;  // -1 unknown, else the memoised answer
 
     bool is_generating_ = false;
+    bool floor_finished_ = false;
     GenerationResult last_result_;
     std::uint64_t draws_ = 0;
     std::uint64_t frames_waited_ = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "floor/floor_grids.hpp"
+#include "core/floor_grids.hpp"
 
 namespace game {
 
@@ -37,6 +37,10 @@ public:
     }
     // Frees every room and hallway of the view at the end of the frame.
     virtual void clear_all() {}
+    // The floor stands as it is now (called once per run, before the grids are handed over and the
+    // points of interest collected). A builder may keep the rooms as a plan until here, so that the
+    // rooms of attempts that fail are never made.
+    virtual void finish_floor() {}
     // The room's points of interest (stairs, vendor, portal), or nullopt when the room does not
     // report any (its cell then stays null in the point-of-interest grid). Rooms of the views
     // other than the lit one report an empty list.

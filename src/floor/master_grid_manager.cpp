@@ -40,6 +40,7 @@ eng::Vec2i MasterGridManager::chunk_local_to_world_tile(const NavLayer& layer, e
 void MasterGridManager::initialize_master_grid() {
     if (grid_initialized && grid_) return;
     rooms_.clear();
+    ids_.clear();
     if (grid_) {
         std::fill(grid_->cells_.begin(), grid_->cells_.end(), NavGrid::SOLID);
     } else {
@@ -51,11 +52,9 @@ void MasterGridManager::initialize_master_grid() {
 std::string MasterGridManager::register_chunk(NavRoom room) {
     if (!grid_initialized || !grid_) initialize_master_grid();
     if (room.chunk_id.empty()) room.chunk_id = make_chunk_id();
-    for (const NavRoom& r : rooms_) {
-        if (r.chunk_id == room.chunk_id) {
-            eng::log_warn(LOG, "Chunk already registered: " + room.chunk_id);
-            return {};
-        }
+    if (!ids_.insert(room.chunk_id).second) {
+        eng::log_warn(LOG, "Chunk already registered: " + room.chunk_id);
+        return {};
     }
     rooms_.push_back(room);
     const NavLayer* layer = room.navigation_tilemap.get();
@@ -83,6 +82,7 @@ void MasterGridManager::unregister_chunk(const std::string& chunk_id) {
         std::find_if(rooms_.begin(), rooms_.end(), [&](const NavRoom& r) { return r.chunk_id == chunk_id; });
     if (it == rooms_.end()) return;
     const std::shared_ptr<const NavLayer> layer = it->navigation_tilemap;
+    ids_.erase(it->chunk_id);
     rooms_.erase(it);
     if (!layer || !grid_) return;
     const eng::Vec2i pos = layer->used_position(), size = layer->used_size();
@@ -97,15 +97,27 @@ void MasterGridManager::refresh_room_lookup(const NavLayer& area, std::size_t fr
     if (size.x == 0 || size.y == 0) return;
     const eng::Vec2i a = chunk_local_to_world_tile(area, pos);
     const eng::Vec2i b = chunk_local_to_world_tile(area, {pos.x + size.x - 1, pos.y + size.y - 1});
-    for (int tx = std::max(0, a.x - 1); tx <= std::min(WORLD_SIZE - 1, b.x + 1); ++tx) {
-        for (int ty = std::max(0, a.y - 1); ty <= std::min(WORLD_SIZE - 1, b.y + 1); ++ty) {
+    const eng::Vec2i lo{std::max(0, a.x - 1), std::max(0, a.y - 1)};
+    const eng::Vec2i hi{std::min(WORLD_SIZE - 1, b.x + 1), std::min(WORLD_SIZE - 1, b.y + 1)};
+    // Only rooms whose painted rectangle reaches the area can paint one of its tiles; a floor holds
+    // a few hundred rooms, and a room leaving would otherwise ask every one of them per tile.
+    std::vector<const NavLayer*> near;
+    for (std::size_t i = from; i < rooms_.size(); ++i) {
+        const NavLayer* l = rooms_[i].navigation_tilemap.get();
+        if (!l || l->used_size().x == 0 || l->used_size().y == 0) continue;
+        const eng::Vec2i la = chunk_local_to_world_tile(*l, l->used_position());
+        const eng::Vec2i lb = chunk_local_to_world_tile(
+            *l, {l->used_position().x + l->used_size().x - 1, l->used_position().y + l->used_size().y - 1});
+        if (lb.x < lo.x || la.x > hi.x || lb.y < lo.y || la.y > hi.y) continue;
+        near.push_back(l);
+    }
+    for (int tx = lo.x; tx <= hi.x; ++tx) {
+        for (int ty = lo.y; ty <= hi.y; ++ty) {
             std::uint8_t& v = grid_->cells_[NavGrid::index({tx, ty})];
             if (afresh) v &= NavGrid::SOLID;
             if (v & NavGrid::HAS_ROOM) continue;
             const eng::Vec2 centre = world_tile_to_world_pos({tx, ty});
-            for (std::size_t i = from; i < rooms_.size(); ++i) {
-                const NavLayer* l = rooms_[i].navigation_tilemap.get();
-                if (!l) continue;
+            for (const NavLayer* l : near) {
                 if (const auto walls = l->walls_at(l->world_to_cell(centre))) {
                     v = static_cast<std::uint8_t>((v & NavGrid::SOLID) | NavGrid::HAS_ROOM | (*walls & NavGrid::WALLS));
                     break;

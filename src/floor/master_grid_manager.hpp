@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,7 @@ private:
 
     std::unique_ptr<NavGrid> grid_;
     std::vector<NavRoom> rooms_;  // registration order
+    std::unordered_set<std::string> ids_;  // the ids of rooms_
     std::vector<std::pair<eng::Vec2i, NavActor>> reserved_;
     std::uint64_t instance_counter_ = 0;
 };

@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "floor/wall_flags.hpp"
 
 namespace game {
-
-// Wall flags of a navigation tile; a flag the tile does not carry reads as no wall.
-enum WallFlag : std::uint8_t {
-    WALL_RIGHT = 1,   // "has_right_wall"
-    WALL_LEFT = 2,    // "has_left_wall"
-    WALL_TOP = 4,     // "has_top_wall"
-    WALL_BOTTOM = 8,  // "has_bottom_wall"
-};
 
 class NavLayer {
 public:

@@ -39,6 +39,9 @@ TEST(ChunkExits, ComeFromTheLettersOfTheFileName) {
         {"chunk_chunk1e_0", {false, false, false, true}},
         {"chunk9_0", {}},
         {"chunk1s", {false, true, false, false}},
+        {"old_chunk1w_0.chunk", {false, false, true, false}},  // the first match anywhere in the name
+        {"chunk_1n_0", {}},                                    // no digits right after the word
+        {"Dungeons/MapChunks/chunk1s_0/room_0", {}},           // a folder's name never counts
     };
     for (const ExitCase& c : cases) {
         EXPECT_EQ(parse_chunk_exits(c.path), c.expected) << c.path;

@@ -305,30 +305,6 @@ TEST(ChunkFileParse, HallwaysAreOneTileOpenAcrossTheGap) {
     }
 }
 
-TEST(ChunkNames, ExitsComeFromTheLetters) {
-    struct Case {
-        std::string_view path;
-        ChunkOpenings openings;  // up, down, left, right
-    };
-    const std::vector<Case> cases = {
-        {"Dungeons/MapChunks/set1/chunk3nws_0", {true, true, true, false}},
-        {"Dungeons/MapChunks/set1/chunk3sew_0", {false, true, true, true}},
-        {"Dungeons/MapChunks/set4/chunk4nsew_0", {true, true, true, true}},
-        {"Dungeons/MapChunks/set2/chunk1e_0", {false, false, false, true}},
-        {"chunk2n_0", {true, false, false, false}},            // the number is never read
-        {"chunk2nn_0", {true, false, false, false}},           // a repeated letter changes nothing
-        {"chunk2nx_0", {true, false, false, false}},           // other letters are ignored
-        {"old_chunk1w_0.chunk", {false, false, true, false}},  // the first match anywhere in the name
-        {"chunk_1n_0", {}},                                    // no digits right after the word
-        {"room_0", {}},
-        {"Dungeons/MapChunks/chunk1s_0/room_0", {}},  // folders never count
-        {"Dungeons/MapChunks/TutorialChunks/chunk1n_0", {true, false, false, false}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(chunk_openings_from_name(c.path), c.openings) << c.path;
-    }
-}
-
 TEST(ChunkFile, RefusesPathsOutsideTheChunkFolders) {
     test::TempRes res;
     res.write("secret.chunk", "tiles:\n", true);

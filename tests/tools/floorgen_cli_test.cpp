@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/resource_cache.hpp"
+#include "floor/chunk_file.hpp"
 #include "floorgen/floorgen_cli.hpp"
 
 namespace {
@@ -122,7 +124,7 @@ TEST(FloorgenTool, AFloorThatFailsItsTestsFailsTheRun) {
     EXPECT_EQ(lines.back()["report"]["failed_seeds"], nlohmann::json::array({2}));
 }
 
-TEST(FloorgenTool, PrintDrawsOneCharacterPerCell) {
+TEST(FloorgenTool, PrintDrawsOneCharacterPerTileFromTheRoomsFiles) {
     const ToolRun r = run_tool({"--size", "7", "--seed", "11", "--print"});
     ASSERT_EQ(r.code, 0);
     std::istringstream in(r.out);
@@ -131,11 +133,38 @@ TEST(FloorgenTool, PrintDrawsOneCharacterPerCell) {
     EXPECT_NE(header.find("Seed 11 (7x7)"), std::string::npos);
     std::vector<std::string> rows;
     while (std::getline(in, line)) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 13u) << "seven rows of cells and six of vertical hallways";
-    int stairs = 0;
-    for (std::size_t i = 0; i < rows.size(); i += 2)
-        for (char c : rows[i]) stairs += c == 'S';
-    EXPECT_EQ(stairs, 2);
+    ASSERT_EQ(rows.size(), 69u) << "seven rooms of nine tiles and six one-tile gaps";
+    const auto at = [&](int x, int y) {
+        const std::string& row = rows[static_cast<std::size_t>(y)];
+        return static_cast<std::size_t>(x) < row.size() ? row[static_cast<std::size_t>(x)] : ' ';
+    };
+
+    // Each room is drawn as its file reads, hallways fill the gaps between joined rooms, and nothing
+    // else stands in the gaps.
+    const game::FloorReport floor = game::generate_floor(7, 11);
+    game::ChunkLibrary chunks(game::ResourceCache::default_res_root());
+    int arrivals = 0;
+    for (int cx = 0; cx < 7; ++cx)
+        for (int cy = 0; cy < 7; ++cy) {
+            const std::string& path = floor.cells[static_cast<std::size_t>(cx)][static_cast<std::size_t>(cy)];
+            const auto room = path.empty() ? nullptr : chunks.layout(path);
+            ASSERT_TRUE(path.empty() || room) << path;
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x) {
+                    const char want = room ? game::chunk_glyph(room->tile_at({x, y}), room->object_at({x, y})) : ' ';
+                    ASSERT_EQ(at(cx * 10 + x, cy * 10 + y), want) << path << " tile " << x << "," << y;
+                    arrivals += want == 'S';
+                }
+        }
+    EXPECT_EQ(arrivals, 2) << "one arrival marker per stair room";
+    int gap_tiles = 0;
+    for (int y = 0; y < 69; ++y)
+        for (int x = 0; x < 69; ++x)
+            if ((x % 10 == 9 || y % 10 == 9) && at(x, y) != ' ') {
+                EXPECT_EQ(at(x, y), '.') << x << "," << y;
+                ++gap_tiles;
+            }
+    EXPECT_EQ(gap_tiles, static_cast<int>(floor.hallways.size()));
 }
 
 TEST(FloorgenTool, UsageErrors) {

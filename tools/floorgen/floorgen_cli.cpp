@@ -7,8 +7,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "core/resource_cache.hpp"
 #include "engine/console.hpp"
-#include "floor/chunk_exits.hpp"
 #include "floor/dungeon_generator.hpp"
 
 namespace floorgen {
@@ -23,15 +23,6 @@ bool parse_int(std::string_view text, std::int64_t& value) {
     if (text.empty()) return false;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-char cell_letter(const std::string& path) {
-    if (path.empty()) return '.';
-    if (path.find("/set5/") != std::string::npos) return 'V';
-    if (path.find("/set6/") != std::string::npos) return 'J';
-    if (path.find("/set7/") != std::string::npos) return 'P';
-    if (path.find("/set8/") != std::string::npos) return 'S';
-    return game::parse_chunk_exits(path).count() == 4 ? 'H' : 'n';
 }
 
 std::string cell_text(eng::Vec2i c) {
@@ -215,26 +206,37 @@ bool parse_seed_range(const std::string& text, std::int64_t& first, std::int64_t
            parse_int(std::string_view(text).substr(dash + 1), last);
 }
 
-std::string draw_floor(const FloorReport& r) {
-    const std::size_t n = r.cells.size();
-    auto has_hallway = [&](std::size_t x, std::size_t y, bool horizontal) {
-        for (const game::HallwayPiece& h : r.hallways)
-            if (h.x == static_cast<int>(x) && h.y == static_cast<int>(y) && h.horizontal == horizontal) return true;
-        return false;
+std::string draw_floor(const FloorReport& r, game::ChunkLibrary& chunks) {
+    constexpr int PITCH = 10;  // a room of 9 tiles and the one-tile gap
+    const int n = static_cast<int>(r.cells.size());
+    const int side = n > 0 ? n * PITCH - 1 : 0;
+    std::vector<std::string> rows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), ' '));
+    auto put = [&](int x, int y, char c) {
+        if (x >= 0 && y >= 0 && x < side && y < side)
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
     };
-    std::string out;
-    for (std::size_t y = 0; y < n; ++y) {
-        std::string row, below;
-        for (std::size_t x = 0; x < n; ++x) {
-            row += cell_letter(r.cells[x][y]);
-            below += has_hallway(x, y, false) ? '|' : ' ';
-            if (x + 1 < n) {
-                row += has_hallway(x, y, true) ? "---" : "   ";
-                below += "   ";
-            }
+    for (int cx = 0; cx < n; ++cx) {
+        for (int cy = 0; cy < n; ++cy) {
+            const std::string& path = r.cells[static_cast<std::size_t>(cx)][static_cast<std::size_t>(cy)];
+            if (path.empty()) continue;
+            const auto room = chunks.layout(path);
+            for (int y = 0; y < game::CHUNK_TILES; ++y)
+                for (int x = 0; x < game::CHUNK_TILES; ++x)
+                    put(cx * PITCH + x, cy * PITCH + y,
+                        room ? game::chunk_glyph(room->tile_at({x, y}), room->object_at({x, y})) : '?');
         }
-        out += row + "\n";
-        if (y + 1 < n) out += below.substr(0, below.find_last_not_of(' ') + 1) + "\n";
+    }
+    constexpr int MIDDLE = game::CHUNK_TILES / 2;
+    for (const game::HallwayPiece& h : r.hallways) {
+        if (h.horizontal)
+            put(h.x * PITCH + game::CHUNK_TILES, h.y * PITCH + MIDDLE, '.');
+        else
+            put(h.x * PITCH + MIDDLE, h.y * PITCH + game::CHUNK_TILES, '.');
+    }
+    std::string out;
+    for (std::string& row : rows) {
+        const std::size_t end = row.find_last_not_of(' ');
+        out += (end == std::string::npos ? std::string() : row.substr(0, end + 1)) + "\n";
     }
     return out;
 }
@@ -295,6 +297,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << RULE << "\nBATCH GENERATION TEST - Testing " << count << " dungeons\n" << RULE << "\n";
     }
     BatchTotals totals;
+    game::ChunkLibrary chunks(game::ResourceCache::default_res_root());
     for (std::int64_t seed = first;; ++seed) {
         const FloorReport report = source(size, seed);
         totals.add(report);
@@ -305,7 +308,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 << ", attempts " << report.result.attempts << ", fallback "
                 << (report.result.fallback_used ? "yes" : "no") << ", " << (report.sound() ? "passed" : "FAILED")
                 << "\n"
-                << draw_floor(report);
+                << draw_floor(report, chunks);
         } else {
             write_test_text(out, report, totals.count, count);
         }
