@@ -3,6 +3,10 @@
 // same placeholders as the English one. Failures name the file.
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include "core/reward_unlock_manager.hpp"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -36,52 +40,12 @@ namespace {
 
 const std::vector<std::string> LOCALES = {"en", "cmn", "es", "hu", "debug"};
 
-// The items the unlock tables name: the defaults of a new game, the tutorial chests' items and the
-// common reward pool, all under Inventory/Items/Imported/.
-const std::vector<std::string> DEFAULT_UNLOCKS = {"flame_oil",
-                                                  "two_halves_coin",
-                                                  "personal_treasure",
-                                                  "power_cell_stompers",
-                                                  "caltrops",
-                                                  "strange_liquid",
-                                                  "chronomancers_timekeeper",
-                                                  "material_converter",
-                                                  "tome_of_swift_passage",
-                                                  "endurance_kit",
-                                                  "battle_hymn",
-                                                  "pocket_rat",
-                                                  "warg_venom",
-                                                  "warrior_skull",
-                                                  "withered_frond",
-                                                  "physicians_pipe",
-                                                  "brawlers_manual",
-                                                  "exemplar_codex",
-                                                  "a_pebble",
-                                                  "iron_fan",
-                                                  "mirror_gauntlets",
-                                                  "wirts_boot",
-                                                  "elixir_of_life",
-                                                  "ring_of_infinite_anger",
-                                                  "scrying_orb",
-                                                  "gleaming_plate",
-                                                  "shrouded_plate",
-                                                  "lucky_dice",
-                                                  "lucky_coin",
-                                                  "forever_map",
-                                                  "blooming_bark",
-                                                  "ball_and_chain",
-                                                  "infused_boots",
-                                                  "the_knife",
-                                                  "ritual_bowl",
-                                                  "very_bright_gem",
-                                                  "bottomless_urn",
-                                                  "killshot_dice",
-                                                  "silent_slippers",
-                                                  "soulflame"};
-const std::vector<std::string> TUTORIAL_ITEMS = {"warrior_skull", "caltrops", "endurance_kit", "scrying_orb"};
-const std::vector<std::string> COMMON_ITEMS = {"brass_knuckles", "dragon_idol",    "ring_of_restoration",
-                                               "the_fork",       "bankers_abacus", "scroll_of_living_armor",
-                                               "cultists_mask",  "dawn_tablet",    "heartwine"};
+// The items the unlock tables name come from the unlock service's own tables, so the check sees
+// exactly what a new game unlocks.
+std::vector<std::string> paths_of(std::span<const std::string_view> table) { return {table.begin(), table.end()}; }
+const std::vector<std::string> DEFAULT_UNLOCKS = paths_of(game::RewardUnlockManager::DEFAULT_UNLOCKS);
+const std::vector<std::string> TUTORIAL_ITEMS = paths_of(game::RewardUnlockManager::TUTORIAL_ITEMS);
+const std::vector<std::string> COMMON_ITEMS = paths_of(game::RewardUnlockManager::COMMON_ITEMS);
 
 // The rules that look an item up by name read its first ability.
 const std::map<std::string, std::string> MARKER_ITEMS = {
@@ -306,7 +270,7 @@ TEST_F(ContentCheck, TheGameFindsEveryRecordItAsksForByPath) {
         EXPECT_TRUE(cache.is_known(path) && cache.get<Item>(path)) << table << ": \"" << path << "\" is no item";
     };
     for (const auto* table : {&DEFAULT_UNLOCKS, &TUTORIAL_ITEMS, &COMMON_ITEMS})
-        for (const auto& name : *table) expect_item("the unlock tables", "Inventory/Items/Imported/" + name);
+        for (const auto& path : *table) expect_item("the unlock tables", path);
     for (const auto& name : TUTORIAL_ITEMS)
         EXPECT_NE(std::find(DEFAULT_UNLOCKS.begin(), DEFAULT_UNLOCKS.end(), name), DEFAULT_UNLOCKS.end())
             << name << ": every tutorial item is a default unlock too";
