@@ -1,5 +1,7 @@
 // Instant battles per second on one core: the hero with 0, 4 or 8 items against a floor-10 enemy,
-// each battle run to its end headless (a fresh hero every time, as the battle simulator does).
+// each battle run to its end headless. BM_InstantBattle keeps one hero and its items, healed between
+// battles, so it measures the battle alone; BM_InstantBattleFreshHero also makes a new hero with new
+// items every time, as the battle simulator does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,7 +49,7 @@ game::CharacterStats enemy_record() {
     return s;
 }
 
-void BM_InstantBattle(benchmark::State& state) {
+void run_battles(benchmark::State& state, bool fresh_hero) {
     const auto item_count = static_cast<std::size_t>(state.range(0));
     eng::set_console_quiet(true);
     const auto data_dir = std::filesystem::temp_directory_path() / "ember-bench-battle";
@@ -63,12 +65,19 @@ void BM_InstantBattle(benchmark::State& state) {
     tree.step(FRAME);
     const auto record = std::make_shared<game::CharacterStats>(enemy_record());
 
-    std::int64_t frames = 0;
-    for (auto _ : state) {
+    auto equip = [&] {
         run.set_hero();
         for (std::size_t i = 0; i < item_count; ++i)
             run.hero->inventory->try_add_item(
                 game::make_item(game.resources(), "Inventory/Items/Imported/" + ITEMS[i], 1));
+    };
+    equip();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (fresh_hero)
+            equip();
+        else
+            run.hero->full_heal();
         run.hero->calc_modified_stats();
         run.enemy = game::make_placeholder_enemy(game.resources(), game::GlobalEnums::EnemyID::GOBLIN);
         run.enemy->stats = record;
@@ -89,6 +98,13 @@ void BM_InstantBattle(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(data_dir, ignored);
 }
+void BM_InstantBattle(benchmark::State& state) {
+    run_battles(state, false);
+}
+void BM_InstantBattleFreshHero(benchmark::State& state) {
+    run_battles(state, true);
+}
+BENCHMARK(BM_InstantBattleFreshHero)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InstantBattle)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -52,7 +52,6 @@ SimOutcome run_battles(const SimOptions& options) {
         return out;
     }
 
-    eng::set_console_quiet(true);
     const auto data_dir = std::filesystem::temp_directory_path() / fmt::format("battlesim-{}", options.seed);
     eng::SceneTree tree;
     game::GameOptions game_options;

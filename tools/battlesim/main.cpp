@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "battlesim/battle_sim.hpp"
+#include "engine/console.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Runs instant battles headless and prints their figures"};
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    eng::set_console_quiet(true);  // the game's own lines would bury the figures
     const battlesim::SimOutcome outcome = battlesim::run_battles(options);
     if (outcome.exit_code != 0) {
         std::cerr << "battlesim: " << outcome.error << "\n";
