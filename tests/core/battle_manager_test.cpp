@@ -256,3 +256,42 @@ TEST(BattleManager, RandomBattlesKeepTheirInvariants) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Fork turns the roll into the number of strikes, each dealing 1; the Weakened stacks come off
+// the roll first.
+TEST(BattleManager, TheForkStrikesAsOftenAsTheRoll) {
+    struct Case {
+        const char* name;
+        int weakened;
+        std::vector<std::string> first_turn;
+    };
+    const std::vector<Case> cases = {
+        {"roll 3", 0, {"round 1", "hero_turn", "enemy_hurt 1", "enemy_hurt 1", "enemy_hurt 1", "enemy_turn"}},
+        {"roll 3 less 2 stacks", 2, {"round 1", "hero_turn", "enemy_hurt 1", "enemy_turn"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleWorld w;
+        w.fighters(fighter_stats(50, 3, 3, 9), fighter_stats(40, 1, 1, 1));
+        auto fork = std::make_shared<Item>();
+        fork->info.name = std::string(BattleManager::FORK_ITEM);
+        ASSERT_TRUE(w.hero->inventory->try_add_item(fork));
+        HeadlessBattlePresenter presenter(*w.game);
+        BattleManager* battle = w.open(presenter);
+        // Battle setup clears conditions, so the stacks arrive with the first round.
+        battle->round_started.connect(
+            [&](int round) {
+                if (round == 1 && c.weakened > 0)
+                    w.hero->add_condition(
+                        std::make_shared<Condition>("Weakened", c.weakened, GlobalEnums::CombatTrigger::ON_KILL));
+            },
+            &w.token);
+        w.run(presenter, 400);
+        ASSERT_GE(w.log.size(), c.first_turn.size());
+        EXPECT_EQ(std::vector<std::string>(w.log.begin(), w.log.begin() + c.first_turn.size()), c.first_turn);
+    }
+}
+
+}  // namespace
