@@ -88,7 +88,7 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
             tree.step(FRAME);
             ++frames;
         }
-        if (presenter.result() == game::BattleManager::Result::DEATH) presenter.manager()->queue_free();
+        presenter.close();
         tree.step(FRAME);
     }
     state.counters["battles_per_s"] =

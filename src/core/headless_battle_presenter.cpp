@@ -12,9 +12,14 @@ namespace game {
 HeadlessBattlePresenter::HeadlessBattlePresenter(Game& game) : game_(game) {}
 
 HeadlessBattlePresenter::~HeadlessBattlePresenter() {
-    // After a death the manager goes with its screen.
-    if (manager_ && !finished_) return;
-    if (manager_ && result_ == BattleManager::Result::DEATH) manager_->queue_free();
+    close();
+}
+
+void HeadlessBattlePresenter::close() {
+    // After a death the manager goes with its screen; a won battle's manager has freed itself.
+    if (BattleManager* battle = manager()) battle->queue_free();
+    manager_ = nullptr;
+    manager_life_.reset();
 }
 
 BattleManager* HeadlessBattlePresenter::open(eng::Node* parent) {
@@ -25,6 +30,7 @@ BattleManager* HeadlessBattlePresenter::open(eng::Node* parent) {
     auto owned = std::make_unique<BattleManager>(game_);
     BattleManager* battle = owned.get();
     manager_ = battle;
+    manager_life_ = battle->life_token();
     SignalBus& bus = game_.signal_bus();
     battle->enemy_hurt.connect([&bus](const AttackResult&) { bus.attack_animation_finished.emit(); }, this);
     battle->hero_hurt.connect([&bus](const AttackResult&) { bus.attack_animation_finished.emit(); }, this);
@@ -41,7 +47,7 @@ BattleManager* HeadlessBattlePresenter::open(eng::Node* parent) {
 eng::Task<> HeadlessBattlePresenter::first_round() {
     BattleManager* battle = manager_;
     co_await game_.effect_queue().drain();
-    if (battle != manager_ || finished_) co_return;
+    if (battle != manager() || finished_) co_return;
     co_await battle->start_new_round();
 }
 
@@ -52,7 +58,6 @@ void HeadlessBattlePresenter::on_finished() {
         game_.signal_bus().begin_player_death_sequence.emit();
         return;
     }
-    manager_ = nullptr;  // it frees itself at the end of this frame
     game_.game_manager().state.set_current_state(GameState::State::EXPLORE);
     game_.signal_bus().battle_finished.emit();
 }
@@ -62,7 +67,8 @@ BattleManager::Result run_headless_battle(Game& game, double frame_seconds, int 
     presenter.open();
     for (int i = 0; i < max_frames && !presenter.finished(); ++i) game.tree().step(frame_seconds);
     const auto result = presenter.result();
-    game.tree().step(frame_seconds);  // lets a finished manager free itself
+    presenter.close();
+    game.tree().step(frame_seconds);  // lets the finished manager go
     return result;
 }
 

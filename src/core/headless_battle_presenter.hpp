@@ -4,6 +4,8 @@
 // event with attack_animation_finished at once, and on the end follows the road the manager took:
 // the state back to EXPLORE and the bus battle_finished after a victory or a stalemate, the death
 // sequence after a death. Tests and tools run whole battles through it.
+#include <memory>
+
 #include "core/battle_manager.hpp"
 #include "engine/object.hpp"
 #include "engine/task.hpp"
@@ -19,10 +21,13 @@ public:
 
     // Opens a battle between GameManager.hero and GameManager.enemy under `parent` (the tree's root
     // when null). The manager is owned by the tree; it frees itself after a victory or a stalemate and
-    // is freed with the presenter after a death.
+    // is freed by close() (or with the presenter) after a death.
     BattleManager* open(eng::Node* parent = nullptr);
 
-    BattleManager* manager() const { return manager_; }
+    // The manager while it lives; null once it has been freed.
+    BattleManager* manager() const { return manager_life_.expired() ? nullptr : manager_; }
+    // The screen goes: a manager still alive (after a death) is freed at the end of the frame.
+    void close();
     bool finished() const { return finished_; }
     BattleManager::Result result() const { return result_; }
     int rounds() const { return rounds_; }
@@ -33,6 +38,7 @@ private:
 
     Game& game_;
     BattleManager* manager_ = nullptr;
+    std::weak_ptr<void> manager_life_;
     bool finished_ = false;
     BattleManager::Result result_ = BattleManager::Result::NONE;
     int rounds_ = 0;

@@ -105,7 +105,7 @@ SimOutcome run_battles(const SimOptions& options) {
         dealt += std::max(0, enemy_start - run.enemy->current_battle_stats->current_hp);
         taken += std::max(0, hero_start - run.hero->current_battle_stats->current_hp);
         tree.step(1.0 / 60.0);  // a won battle's manager frees itself
-        if (presenter.result() == game::BattleManager::Result::DEATH) presenter.manager()->queue_free();
+        presenter.close();
         tree.step(1.0 / 60.0);
     }
     out.report.mean_rounds = rounds / options.fights;
