@@ -64,15 +64,6 @@ void warn_section(std::string_view text) {
     eng::log_warn(LOG, fmt::format("save section \"achievements\": {}", text));
 }
 
-std::optional<std::string> reward_text(const Dict& rewards, std::string_view key) {
-    auto found = rewards.find(key);
-    if (found == rewards.end()) return std::nullopt;
-    if (!found->is_string()) {
-        eng::log_warn(LOG, fmt::format("reward \"{}\" should be a text; it is skipped", key));
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
 
 }  // namespace
 
@@ -174,7 +165,7 @@ void AchievementManager::complete(AchievementRecord& achievement) {
     if (holds_pool || achievement.rewards.contains(reward_key::UNLOCK_ITEM)) {
         bool deliverable = true;
         if (holds_pool && unlocks_) {
-            const auto pool = reward_text(achievement.rewards, reward_key::UNLOCK_ITEM_POOL);
+            const auto pool = reward_text(achievement.rewards, reward_key::UNLOCK_ITEM_POOL, LOG);
             deliverable = pool && unlocks_->pool_has_available_items(*pool);
         }
         if (deliverable) {
@@ -217,18 +208,7 @@ void AchievementManager::claim_achievement(std::string_view achievement_id) {
             eng::log_warn(LOG, "reward \"gold\" should be a whole number; it is skipped");
         }
     }
-    const bool has_unlock = rewards.contains(reward_key::UNLOCK_ITEM_POOL) ||
-                            rewards.contains(reward_key::UNLOCK_ITEM) || rewards.contains(reward_key::UNLOCK_CLASS) ||
-                            rewards.contains(reward_key::UNLOCK_COSMETIC);
-    if (has_unlock && !unlocks_) eng::log_warn(LOG, "no unlock service: the achievement's unlock reward is lost");
-    if (auto pool = reward_text(rewards, reward_key::UNLOCK_ITEM_POOL)) {
-        const std::string path = unlocks_ ? unlocks_->unlock_random_from_pool(*pool) : std::string();
-        eng::log_info(LOG, fmt::format("Achievement unlocked from pool {}: {}", *pool, path));
-    }
-    if (auto path = reward_text(rewards, reward_key::UNLOCK_ITEM); path && unlocks_) unlocks_->unlock_item(*path);
-    if (auto path = reward_text(rewards, reward_key::UNLOCK_CLASS); path && unlocks_) unlocks_->unlock_class(*path);
-    if (auto path = reward_text(rewards, reward_key::UNLOCK_COSMETIC); path && unlocks_)
-        unlocks_->unlock_cosmetic(*path);
+    apply_unlock_rewards(rewards, unlocks_, LOG, "Achievement unlocked from pool", "achievement");
 
     bus_.achievement_claimed.emit(id, rewards);
     eng::log_info(LOG, "Achievement claimed: " + id);

@@ -127,15 +127,6 @@ std::optional<int> reward_amount(const Dict& rewards, std::string_view key) {
     return static_cast<int>(*number);
 }
 
-std::optional<std::string> reward_text(const Dict& rewards, std::string_view key) {
-    auto found = rewards.find(key);
-    if (found == rewards.end()) return std::nullopt;
-    if (!found->is_string()) {
-        eng::log_warn(LOG, fmt::format("reward \"{}\" should be a text; it is skipped", key));
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
 
 std::string join_ids(const std::vector<std::string>& ids) {
     return fmt::format("[{}]", fmt::join(ids, ", "));
@@ -229,7 +220,7 @@ void QuestManager::complete(QuestRecord& quest) {
     eng::log_info(LOG, "Quest completed: " + id);
     std::erase(active_quests_, id);
 
-    if (auto pool = reward_text(quest.rewards, reward_key::UNLOCK_ITEM_POOL)) {
+    if (auto pool = reward_text(quest.rewards, reward_key::UNLOCK_ITEM_POOL, LOG)) {
         // Without an unlock service the reward waits; it is never traded for gold on a guess.
         if (!unlocks_ || unlocks_->pool_has_available_items(*pool)) {
             unclaimed_quests.push_back(id);
@@ -237,7 +228,7 @@ void QuestManager::complete(QuestRecord& quest) {
         } else {
             fall_back_to_gold(quest);
         }
-    } else if (auto path = reward_text(quest.rewards, reward_key::UNLOCK_ITEM)) {
+    } else if (auto path = reward_text(quest.rewards, reward_key::UNLOCK_ITEM, LOG)) {
         if (!unlocks_ || !unlocks_->is_unlocked(*path)) {
             unclaimed_quests.push_back(id);
             bus_.show_notification.emit(std::string(QUEST_COMPLETE_NOTIFICATION));
@@ -300,18 +291,7 @@ eng::Task<> QuestManager::apply_rewards(Dict rewards) {
     if (auto amount = reward_amount(rewards, reward_key::BUFF_MAX_ARMOR))
         apply_buff_reward("Quest_Buff_max_armor", *amount, &Buff::Stats::max_armor);
 
-    const bool has_unlock = rewards.contains(reward_key::UNLOCK_ITEM_POOL) ||
-                            rewards.contains(reward_key::UNLOCK_ITEM) || rewards.contains(reward_key::UNLOCK_CLASS) ||
-                            rewards.contains(reward_key::UNLOCK_COSMETIC);
-    if (has_unlock && !unlocks_) eng::log_warn(LOG, "no unlock service: the quest's unlock reward is lost");
-    if (auto pool = reward_text(rewards, reward_key::UNLOCK_ITEM_POOL)) {
-        const std::string path = unlocks_ ? unlocks_->unlock_random_from_pool(*pool) : std::string();
-        eng::log_info(LOG, fmt::format("Unlocked from pool {}: {}", *pool, path));
-    }
-    if (auto path = reward_text(rewards, reward_key::UNLOCK_ITEM); path && unlocks_) unlocks_->unlock_item(*path);
-    if (auto path = reward_text(rewards, reward_key::UNLOCK_CLASS); path && unlocks_) unlocks_->unlock_class(*path);
-    if (auto path = reward_text(rewards, reward_key::UNLOCK_COSMETIC); path && unlocks_)
-        unlocks_->unlock_cosmetic(*path);
+    apply_unlock_rewards(rewards, unlocks_, LOG, "Unlocked from pool", "quest");
 
     if (auto slots = reward_amount(rewards, reward_key::UNLOCK_SLOTS)) {
         for (int i = 0; i < *slots; ++i) bus_.debug_unlock_slots.emit();

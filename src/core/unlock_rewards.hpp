@@ -2,7 +2,11 @@
 // What quest and achievement rewards need from the reward-unlock service: lasting unlocks of items,
 // classes and cosmetics, and whether a reward pool still has something to give. The game hands the
 // unlock service in behind this interface once it exists.
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/fwd.hpp"
 
 namespace game {
 
@@ -21,5 +25,13 @@ public:
     // False for an unknown pool; otherwise whether one of its paths is still locked.
     virtual bool pool_has_available_items(const std::string& pool_id) const = 0;
 };
+
+// A reward's text value; reported on `log` and skipped when it is not a text.
+std::optional<std::string> reward_text(const Dict& rewards, std::string_view key, std::string_view log);
+
+// The unlock part of a reward map (a pool draw, then an item, a class and a cosmetic), shared by
+// quests and achievements. `pool_line` starts the line logged for the pool draw.
+void apply_unlock_rewards(const Dict& rewards, UnlockRewards* unlocks, std::string_view log,
+                          std::string_view pool_line, std::string_view owner);
 
 }  // namespace game
