@@ -10,6 +10,7 @@
 #include "core/effect_queue.hpp"
 #include "core/enemy_abilities.hpp"
 #include "core/hero_battle_abilities.hpp"
+#include "core/marker_abilities.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
@@ -68,6 +69,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     register_enemy_ability_classes();
     register_pending_ability_class();
     register_hero_battle_ability_classes();
+    register_marker_ability_classes();
 
     auto& f = options_.services;
     resources_ =

@@ -21,6 +21,7 @@
 #include "core/character_stats.hpp"
 #include "core/enemy_abilities.hpp"
 #include "core/hero_battle_abilities.hpp"
+#include "core/marker_abilities.hpp"
 #include "core/enemy_roster.hpp"
 #include "core/hero_class.hpp"
 #include "core/hero_fighter.hpp"
@@ -145,6 +146,7 @@ protected:
         register_enemy_ability_classes();
         register_pending_ability_class();
         register_hero_battle_ability_classes();
+        register_marker_ability_classes();
         root_ = ResourceCache::default_res_root();
         for (const auto& locale : LOCALES) {
             const fs::path file = root_ / "Translations" / (locale + ".json");
