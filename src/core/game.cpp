@@ -9,6 +9,8 @@
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/enemy_abilities.hpp"
+#include "core/hero_battle_abilities.hpp"
+#include "core/marker_abilities.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
@@ -66,6 +68,8 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     // Authored ability records name their classes; the classes are known before any record is read.
     register_enemy_ability_classes();
     register_pending_ability_class();
+    register_hero_battle_ability_classes();
+    register_marker_ability_classes();
 
     auto& f = options_.services;
     resources_ =

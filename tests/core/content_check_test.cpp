@@ -24,6 +24,8 @@
 #include "core/ability.hpp"
 #include "core/character_stats.hpp"
 #include "core/enemy_abilities.hpp"
+#include "core/hero_battle_abilities.hpp"
+#include "core/marker_abilities.hpp"
 #include "core/enemy_roster.hpp"
 #include "core/hero_class.hpp"
 #include "core/hero_fighter.hpp"
@@ -107,6 +109,8 @@ protected:
     void SetUp() override {
         register_enemy_ability_classes();
         register_pending_ability_class();
+        register_hero_battle_ability_classes();
+        register_marker_ability_classes();
         root_ = ResourceCache::default_res_root();
         for (const auto& locale : LOCALES) {
             const fs::path file = root_ / "Translations" / (locale + ".json");
