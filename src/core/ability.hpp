@@ -112,6 +112,11 @@ protected:
 using AbilityMaker = std::function<std::shared_ptr<Ability>()>;
 // Registers a class name; a second registration of one name replaces the first.
 void register_ability_class(std::string_view class_name, AbilityMaker maker);
+// The same for a class made by its default constructor.
+template <class T>
+void register_ability_class_of(std::string_view class_name) {
+    register_ability_class(class_name, [] { return std::make_shared<T>(); });
+}
 // A new instance of the named class; the base class for "" or "Ability"; nullptr for an unknown name.
 std::shared_ptr<Ability> make_ability(std::string_view class_name);
 

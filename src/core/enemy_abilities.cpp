@@ -111,14 +111,14 @@ std::string_view stat_name_key(StatType stat) {
 
 void register_enemy_ability_classes() {
     static const bool registered = [] {
-        register_ability_class("BlitzclawAbility", [] { return std::make_shared<BlitzclawAbility>(); });
-        register_ability_class("GoblinAbility", [] { return std::make_shared<GoblinAbility>(); });
-        register_ability_class("GorgonAbility", [] { return std::make_shared<GorgonAbility>(); });
-        register_ability_class("KnightCommanderAbility", [] { return std::make_shared<KnightCommanderAbility>(); });
-        register_ability_class("CrushAbility", [] { return std::make_shared<CrushAbility>(); });
-        register_ability_class("MageAbility", [] { return std::make_shared<MageAbility>(); });
-        register_ability_class("MirrorKnightAbility", [] { return std::make_shared<MirrorKnightAbility>(); });
-        register_ability_class("ShadowAbility", [] { return std::make_shared<ShadowAbility>(); });
+        register_ability_class_of<BlitzclawAbility>("BlitzclawAbility");
+        register_ability_class_of<GoblinAbility>("GoblinAbility");
+        register_ability_class_of<GorgonAbility>("GorgonAbility");
+        register_ability_class_of<KnightCommanderAbility>("KnightCommanderAbility");
+        register_ability_class_of<CrushAbility>("CrushAbility");
+        register_ability_class_of<MageAbility>("MageAbility");
+        register_ability_class_of<MirrorKnightAbility>("MirrorKnightAbility");
+        register_ability_class_of<ShadowAbility>("ShadowAbility");
         return true;
     }();
     (void)registered;

@@ -135,33 +135,29 @@ void latch_attack(Ability& ability, Character* owner, bool state) {
     }
 }
 
-template <class T>
-void add_class(std::string_view name) {
-    register_ability_class(name, [] { return std::make_shared<T>(); });
-}
 
 }  // namespace
 
 void register_hero_battle_ability_classes() {
     static const bool registered = [] {
-        add_class<BarrierAbility>("BarrierAbility");
-        add_class<BloodletAbility>("BloodletAbility");
-        add_class<BloodpactCondition>("BloodpactCondition");
-        add_class<Desperation>("Desperation");
-        add_class<EntryHazardAbility>("EntryHazardAbility");
-        add_class<FearlessAbility>("FearlessAbility");
-        add_class<FlourishAbility>("FlourishAbility");
-        add_class<ForcedEvolutionAbility>("ForcedEvolutionAbility");
-        add_class<HeadsOrTailsAbility>("HeadsOrTailsAbility");
-        add_class<ImmolateAbility>("ImmolateAbility");
-        add_class<NibbleAbility>("NibbleAbility");
-        add_class<Perfectionist>("Perfectionist");
-        add_class<PummelAbility>("PummelAbility");
-        add_class<Quickdraw>("Quickdraw");
-        add_class<RebukeAbility>("RebukeAbility");
-        add_class<RumbleAbility>("RumbleAbility");
-        add_class<SiphonAbility>("SiphonAbility");
-        add_class<WeighedDownAbility>("WeighedDownAbility");
+        register_ability_class_of<BarrierAbility>("BarrierAbility");
+        register_ability_class_of<BloodletAbility>("BloodletAbility");
+        register_ability_class_of<BloodpactCondition>("BloodpactCondition");
+        register_ability_class_of<Desperation>("Desperation");
+        register_ability_class_of<EntryHazardAbility>("EntryHazardAbility");
+        register_ability_class_of<FearlessAbility>("FearlessAbility");
+        register_ability_class_of<FlourishAbility>("FlourishAbility");
+        register_ability_class_of<ForcedEvolutionAbility>("ForcedEvolutionAbility");
+        register_ability_class_of<HeadsOrTailsAbility>("HeadsOrTailsAbility");
+        register_ability_class_of<ImmolateAbility>("ImmolateAbility");
+        register_ability_class_of<NibbleAbility>("NibbleAbility");
+        register_ability_class_of<Perfectionist>("Perfectionist");
+        register_ability_class_of<PummelAbility>("PummelAbility");
+        register_ability_class_of<Quickdraw>("Quickdraw");
+        register_ability_class_of<RebukeAbility>("RebukeAbility");
+        register_ability_class_of<RumbleAbility>("RumbleAbility");
+        register_ability_class_of<SiphonAbility>("SiphonAbility");
+        register_ability_class_of<WeighedDownAbility>("WeighedDownAbility");
         return true;
     }();
     (void)registered;

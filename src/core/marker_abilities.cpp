@@ -9,10 +9,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-void add_class(std::string_view name) {
-    register_ability_class(name, [] { return std::make_shared<T>(); });
-}
 
 std::string chance_text(std::string_view key, std::string_view stat_hole, std::string_view stat_key,
                         std::string chance) {
@@ -30,13 +26,13 @@ std::string invest_text(std::string amount) {
 
 void register_marker_ability_classes() {
     static const bool registered = [] {
-        add_class<BalanceAbility>("BalanceAbility");
-        add_class<CriticalHitAbility>("CriticalHitAbility");
-        add_class<MulliganAbility>("MulliganAbility");
-        add_class<RepeatedJabsAbility>("RepeatedJabsAbility");
-        add_class<RadianceAbility>("RadianceAbility");
-        add_class<InvestAbility>("InvestAbility");
-        add_class<SneakAbility>("SneakAbility");
+        register_ability_class_of<BalanceAbility>("BalanceAbility");
+        register_ability_class_of<CriticalHitAbility>("CriticalHitAbility");
+        register_ability_class_of<MulliganAbility>("MulliganAbility");
+        register_ability_class_of<RepeatedJabsAbility>("RepeatedJabsAbility");
+        register_ability_class_of<RadianceAbility>("RadianceAbility");
+        register_ability_class_of<InvestAbility>("InvestAbility");
+        register_ability_class_of<SneakAbility>("SneakAbility");
         return true;
     }();
     (void)registered;
