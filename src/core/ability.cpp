@@ -71,7 +71,12 @@ void Ability::set_level(int item_level) {
     const auto i = static_cast<std::size_t>(level_index(item_level));
     effect_amount = i < effect_amounts.size() ? effect_amounts[i] : 0;
     proc_chance = i < proc_chances.size() ? proc_chances[i] : 1.0;
+    const std::uint64_t revision = eng::TranslationService::global().revision();
+    if (built_desc_.revision == revision && built_desc_.amount == effect_amount && built_desc_.chance == proc_chance &&
+        built_desc_.text == description)
+        return;
     generate_desc();
+    built_desc_ = {effect_amount, proc_chance, revision, description};
 }
 
 int Ability::get_effect_amount_at_level(int target_level) const {

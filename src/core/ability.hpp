@@ -57,7 +57,8 @@ public:
     static int level_index(int item_level);
 
     // Stores the level, reads the amount and chance of its index (0 and 1.0 past the end of a list)
-    // and rebuilds the description.
+    // and rebuilds the description. Every proc calls it, so the text is only rebuilt when what it is
+    // made of changed: the amount, the chance, the locale, or the text itself since it was built.
     void set_level(int item_level);
     // The amount set_level(target_level) would set, changing nothing.
     int get_effect_amount_at_level(int target_level) const;
@@ -106,6 +107,16 @@ protected:
     // Copies the authored fields of `other` into this fresh instance. Derived abilities with authored
     // fields of their own extend it.
     virtual void copy_authored_from(const Ability& other);
+
+private:
+    // What the description last built by set_level was made of (revision 0: never built).
+    struct DescriptionKey {
+        int amount = 0;
+        double chance = 0.0;
+        std::uint64_t revision = 0;
+        std::string text;
+    };
+    DescriptionKey built_desc_;
 };
 
 // Makes the instance of a derived ability by class name, for authored records that name one.

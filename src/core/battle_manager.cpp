@@ -103,24 +103,21 @@ eng::Task<> BattleManager::drain() {
 }
 
 eng::Task<> BattleManager::trigger(Character& side, CombatTrigger which, bool with_class, bool with_conditions) {
-    if (side.inventory) co_await side.inventory->process_items_on_trigger(which);
-    if (with_class && side.class_inventory) co_await side.class_inventory->process_items_on_trigger(which);
+    if (side.inventory) side.inventory->process_items_on_trigger(which);
+    if (with_class && side.class_inventory) side.class_inventory->process_items_on_trigger(which);
     if (with_conditions) co_await side.process_conditions_on_trigger(which);
-    co_await drain();
+    if (queue_busy()) co_await drain();
 }
 
-eng::Task<> BattleManager::wait_turn(double seconds) {
-    if (instant)
-        co_await eng::next_frame();
-    else
-        co_await eng::wait(seconds);
+eng::WaitAwaiter BattleManager::wait_turn(double seconds) const {
+    return instant ? eng::next_frame() : eng::wait(seconds);
+}
+
+bool BattleManager::queue_busy() const {
+    return game_.effect_queue().queue_is_processing;
 }
 
 eng::Task<> BattleManager::wait_attack_animation(int strike) {
-    if (instant) {
-        co_await eng::next_frame();
-        co_return;
-    }
     if (debug_mode) eng::log_debug("battle", "awaiting attack_animation_finished, strike " + std::to_string(strike));
     // The screen may answer inside the strike's own hurt event; that answer counts.
     while (!animation_finished_) co_await game_.signal_bus().attack_animation_finished;
@@ -199,7 +196,7 @@ Character* BattleManager::determine_initiative() const {
 eng::Task<> BattleManager::start_new_round() {
     while (!opening_finished_) co_await opening_done;
     if (someone_is_dead) co_return;
-    co_await pause_gate();
+    if (is_paused) co_await pause_gate();
     if (someone_is_dead) co_return;
     if (round_count >= MAX_ROUNDS) {
         co_await end_stalemate();
@@ -240,13 +237,13 @@ eng::Task<> BattleManager::turn_start(Character* side) {
     game_.signal_bus().new_turn_started.emit();
     co_await side->new_turn_setup();
     side->process_torchlight_buff();
-    co_await drain();
+    if (queue_busy()) co_await drain();
     co_await wait_turn(turn_speed);
     if (either_dead()) {
         co_await end_combat();
         co_return;
     }
-    co_await pause_gate();
+    if (is_paused) co_await pause_gate();
     co_await execute_strikes(side, target);
     if (either_dead()) {
         co_await end_combat();
@@ -257,7 +254,7 @@ eng::Task<> BattleManager::turn_start(Character* side) {
 }
 
 eng::Task<> BattleManager::advance_turn(bool is_hero_turn) {
-    co_await drain();
+    if (queue_busy()) co_await drain();
     if (someone_is_dead) co_return;
     Character* acted = is_hero_turn ? hero.get() : enemy.get();
     if (acted == second_character)
@@ -280,7 +277,7 @@ eng::Task<> BattleManager::execute_strikes(Character* attacker, Character* targe
 
     while (strike < max_strikes) {
         ++strike;
-        co_await pause_gate();
+        if (is_paused) co_await pause_gate();
         if (either_dead()) break;
         co_await trigger(*attacker, CombatTrigger::PRE_STRIKE, true, false);
 
@@ -325,7 +322,10 @@ eng::Task<> BattleManager::execute_strikes(Character* attacker, Character* targe
             ++max_strikes;
             attacker->queue_effect(QueuedEffect{CombatEffect::INFO_ONLY, attacker, 0, false, "Mulligan", {}, {}});
         }
-        co_await wait_attack_animation(strike);
+        if (instant)
+            co_await eng::next_frame();
+        else
+            co_await wait_attack_animation(strike);
         co_await trigger(*attacker, CombatTrigger::ON_STRIKE);
     }
 }

@@ -11,6 +11,7 @@
 #include "core/fwd.hpp"
 #include "core/global_enums.hpp"
 #include "engine/node.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
 #include "engine/task.hpp"
 
@@ -89,11 +90,15 @@ public:
 
 private:
     eng::Task<> opening();
+    // The gates and waits below run many times a battle: callers enter pause_gate only while paused,
+    // drain only while the effect queue is busy, and wait_attack_animation only outside instant
+    // battles, so an idle gate costs no coroutine frame.
     eng::Task<> pause_gate();
     eng::Task<> drain();
+    bool queue_busy() const;
     eng::Task<> trigger(Character& side, GlobalEnums::CombatTrigger trigger, bool with_class = true,
                         bool with_conditions = true);
-    eng::Task<> wait_turn(double seconds);
+    eng::WaitAwaiter wait_turn(double seconds) const;
     eng::Task<> wait_attack_animation(int strike);
     eng::Task<> end_stalemate();
     void set_paused(bool value);

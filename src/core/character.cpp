@@ -377,19 +377,19 @@ void Character::dungeon_heal(int amount) {
 // ---- triggers ------------------------------------------------------------------------------------
 
 void Character::fire_trigger(CombatTrigger trigger) {
-    if (inventory) (void)inventory->process_items_on_trigger(trigger);
-    if (class_inventory) (void)class_inventory->process_items_on_trigger(trigger);
+    if (inventory) inventory->process_items_on_trigger(trigger);
+    if (class_inventory) class_inventory->process_items_on_trigger(trigger);
     (void)process_conditions_on_trigger(trigger);
 }
 
 void Character::process_item_triggers(CombatTrigger trigger) {
-    if (inventory) (void)inventory->process_items_on_trigger(trigger);
-    if (class_inventory) (void)class_inventory->process_items_on_trigger(trigger);
+    if (inventory) inventory->process_items_on_trigger(trigger);
+    if (class_inventory) class_inventory->process_items_on_trigger(trigger);
 }
 
 eng::Task<void> Character::process_trigger(CombatTrigger trigger) {
-    if (inventory) co_await inventory->process_items_on_trigger(trigger);
-    if (class_inventory) co_await class_inventory->process_items_on_trigger(trigger);
+    if (inventory) inventory->process_items_on_trigger(trigger);
+    if (class_inventory) class_inventory->process_items_on_trigger(trigger);
     co_await process_conditions_on_trigger(trigger);
 }
 
@@ -487,7 +487,8 @@ void Character::new_battle_setup() {
 
 eng::Task<void> Character::new_turn_setup() {
     co_await process_trigger(CombatTrigger::TURN_START);
-    if (EffectQueue* queue = combat_services().effect_queue) co_await queue->drain();
+    if (EffectQueue* queue = combat_services().effect_queue; queue && queue->queue_is_processing)
+        co_await queue->drain();
 }
 
 void Character::setup_torchlight_buff(CombatEffect effect, int amount) {

@@ -141,15 +141,21 @@ bool Inventory::try_level_up_item(const Item& item, int level_bump) {
     return true;
 }
 
-eng::Task<> Inventory::process_items_on_trigger(GlobalEnums::CombatTrigger trigger) {
+void Inventory::process_items_on_trigger(GlobalEnums::CombatTrigger trigger) {
     // A snapshot: an ability may change the bag while it reacts (a proc never adds or removes items
     // today, but the order of the items present when the trigger fired is the one that counts).
-    auto current = items;
+    // The outermost pass reuses one buffer (this runs on every trigger); a pass nested inside a proc
+    // takes its own.
+    std::vector<std::shared_ptr<Item>> nested;
+    std::vector<std::shared_ptr<Item>>& current = trigger_depth_ == 0 ? trigger_snapshot_ : nested;
+    current.assign(items.begin(), items.end());
+    ++trigger_depth_;
     for (const auto& item : current) {
         if (!item || item->abilities.empty()) continue;
         if (!item->call_trigger_hook(trigger)) break;  // a trigger no item hears
     }
-    co_return;
+    --trigger_depth_;
+    current.clear();
 }
 
 // ---- ConsumableInventory ---------------------------------------------------------------------

@@ -55,12 +55,15 @@ public:
     // Levels up the held item of item's name (unequip, level, rebuild, equip, inventory_updated); false
     // when none is held. The given item itself is never added.
     bool try_level_up_item(const Item& item, int level_bump = 1);
-    // Passes a combat trigger to the hook of every held item with abilities, in bag order. Never waits:
-    // the task is finished when it returns; battle code awaits it and then drains the effect queue.
-    eng::Task<> process_items_on_trigger(GlobalEnums::CombatTrigger trigger);
+    // Passes a combat trigger to the hook of every held item with abilities, in bag order. Never waits
+    // (it runs on every trigger of every battle, so it is a plain call); battle code drains the effect
+    // queue afterwards.
+    void process_items_on_trigger(GlobalEnums::CombatTrigger trigger);
 
 private:
     Capacity capacity_;
+    std::vector<std::shared_ptr<Item>> trigger_snapshot_;
+    int trigger_depth_ = 0;
 };
 
 class ConsumableInventory {

@@ -81,6 +81,7 @@ void TranslationService::set_folder(std::filesystem::path folder) {
     folder_ = std::move(folder);
     tables_.clear();
     warned_.clear();
+    ++revision_;
 }
 
 const std::vector<std::string>& TranslationService::available_locales() {
@@ -102,6 +103,7 @@ bool TranslationService::set_locale(std::string_view locale) {
     effective(next);  // report a broken file when the player switches, not at the first label
     if (next == locale_) return true;
     locale_ = next;
+    ++revision_;
     locale_changed.emit(locale_);
     return true;
 }

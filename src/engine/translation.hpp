@@ -2,6 +2,7 @@
 // Every visible text is a translation key looked up in the current locale's string table: one flat
 // JSON object of key -> text per locale, res/Translations/<locale>.json. Texts take named
 // placeholders written "{name}" ("reward_stat": "You feel stronger: +1 {stat}.").
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -48,6 +49,9 @@ public:
     // `locale_changed` is emitted when the locale really changes.
     bool set_locale(std::string_view locale);
     const std::string& locale() const { return locale_; }
+    // Grows whenever the texts tr() gives may change (a locale switch, a new folder): texts built
+    // from translations can be kept until it moves.
+    std::uint64_t revision() const { return revision_; }
 
     // The current locale's text for `key`. A missing key shows the key itself and is warned about
     // once per key and locale. An empty key gives an empty text.
@@ -68,6 +72,7 @@ private:
 
     std::filesystem::path folder_;
     std::string locale_ = "en";
+    std::uint64_t revision_ = 1;
     std::unordered_map<std::string, Table> tables_;
     std::set<std::pair<std::string, std::string>> warned_;  // (locale, key)
 };

@@ -486,7 +486,7 @@ TEST(EnemyAbilities, AuthoredRingsReachCombatThroughTheEnemysInventory) {
     gorgon->claim_inventory();
     w.hero->stats->speed = 6;
     w.hero->calc_modified_stats();
-    auto gaze = gorgon->inventory->process_items_on_trigger(CombatTrigger::BATTLE_START);
+    gorgon->inventory->process_items_on_trigger(CombatTrigger::BATTLE_START);
     w.run_queue();
     EXPECT_EQ(w.hero->current_battle_stats->speed, 0);
 
@@ -497,7 +497,7 @@ TEST(EnemyAbilities, AuthoredRingsReachCombatThroughTheEnemysInventory) {
     mimic->claim_inventory();
     w.hero->current_battle_stats->armor = 0;
     const int hp = w.hero->current_battle_stats->current_hp;
-    auto ambush = mimic->inventory->process_items_on_trigger(CombatTrigger::BATTLE_START);
+    mimic->inventory->process_items_on_trigger(CombatTrigger::BATTLE_START);
     w.run_queue();
     EXPECT_EQ(w.hero->current_battle_stats->current_hp, hp - 2) << "the ambush hits the hero";
 }

@@ -225,8 +225,7 @@ TEST(Inventory, TriggersReachTheItemsInBagOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(to_string(c.trigger));
         rig.log.clear();
-        auto dispatch = bag.process_items_on_trigger(c.trigger);
-        EXPECT_TRUE(dispatch.is_done());  // it never waits
+        bag.process_items_on_trigger(c.trigger);
         EXPECT_EQ(rig.log, c.calls);
     }
 }
