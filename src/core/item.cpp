@@ -176,8 +176,17 @@ void Item::set_stats_by_item_level(int item_level) {
 }
 
 void Item::proc_abilities(CombatTrigger trigger) {
-    // A snapshot: an ability may level or rebuild the item while it reacts.
-    auto current = abilities;
+    // A snapshot: an ability may level or rebuild the item while it reacts. Items hold one or two
+    // abilities and this runs on every trigger, so a short list is copied to the stack.
+    constexpr std::size_t INLINE = 4;
+    if (abilities.size() <= INLINE) {
+        std::array<std::shared_ptr<Ability>, INLINE> current;
+        std::copy(abilities.begin(), abilities.end(), current.begin());
+        for (const auto& ability : current)
+            if (ability) ability->try_proc(trigger, item_owner);
+        return;
+    }
+    const auto current = abilities;
     for (const auto& ability : current)
         if (ability) ability->try_proc(trigger, item_owner);
 }

@@ -125,8 +125,7 @@ Input::Input(SceneTree& tree) : tree_(tree), names_(std::make_shared<detail::Act
 Input::~Input() = default;
 
 std::optional<std::size_t> Input::index_of(std::string_view name) const {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i].name == name) return i;
+    if (auto it = action_index_.find(name); it != action_index_.end()) return it->second;
     return std::nullopt;
 }
 
@@ -142,6 +141,7 @@ Input::Action* Input::find_mutable(std::string_view name) {
 
 bool Input::add_action(std::string_view name) {
     if (index_of(name)) return false;
+    action_index_.emplace(std::string(name), actions_.size());
     actions_.push_back(Action{std::string(name)});
     names_->known.emplace(name);
     return true;

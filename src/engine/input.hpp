@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <optional>
@@ -157,6 +158,12 @@ private:
 
     SceneTree& tree_;
     std::vector<Action> actions_;
+    // Actions by name: game code asks for actions by name every frame.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> action_index_;
     std::shared_ptr<detail::ActionNames> names_;
     std::vector<Held> held_;
     std::vector<Queued> queue_;

@@ -36,7 +36,8 @@ struct TaskCoreBase : std::enable_shared_from_this<TaskCoreBase> {
     void resume();
     // Destroys the frame without resuming it; also cancels the task awaiting this one.
     void cancel();
-    void attach_owner(Object* o);
+    // `self` is this task's own record (the promise holds it, so no weak lookup is needed).
+    void attach_owner(Object* o, const std::shared_ptr<TaskCoreBase>& self);
     void finish();  // called from the final suspension point
 };
 
@@ -53,6 +54,27 @@ struct TaskCore<void> : TaskCoreBase {};
 
 namespace detail {
 
+// Coroutine frames and task records come and go by the thousand in a battle: blocks up to
+// POOLED_BLOCK_MAX bytes are recycled through per-size free lists of the thread instead of the
+// general heap. Sanitizer builds use the heap, so a use after free is still caught.
+inline constexpr std::size_t POOLED_BLOCK_MAX = 4096;
+void* pooled_alloc(std::size_t size);
+void pooled_free(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(pooled_alloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pooled_free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PooledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // Only a reference counts (that is how *this reaches a member coroutine); a pointer parameter
 // is just an argument.
 template <class First, class... Rest>
@@ -68,13 +90,16 @@ inline Object* owner_from_args() { return nullptr; }
 
 template <class Core>
 struct PromiseBase {
-    std::shared_ptr<Core> core = std::make_shared<Core>();
+    std::shared_ptr<Core> core = std::allocate_shared<Core>(PooledAllocator<Core>{});
 
     PromiseBase() = default;
     template <class... A>
     explicit PromiseBase(A&&... args) {
-        if (Object* o = owner_from_args(args...)) core->attach_owner(o);
+        if (Object* o = owner_from_args(args...)) core->attach_owner(o, core);
     }
+
+    static void* operator new(std::size_t size) { return pooled_alloc(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { pooled_free(frame, size); }
 
     struct InitialAwaiter {
         Core* core;

@@ -15,8 +15,12 @@ struct ServiceCall {
 
 class ServiceCallLog {
 public:
+    // The stand-ins run for whole sessions (and batches of battles): only the latest calls are kept.
+    static constexpr std::size_t KEPT_CALLS = 512;
+
     explicit ServiceCallLog(std::string_view subsystem) : subsystem_(subsystem) {}
 
+    // The latest calls (at least the last KEPT_CALLS), oldest first.
     const std::vector<ServiceCall>& calls() const { return calls_; }
     // Calls of one operation, oldest first.
     std::vector<ServiceCall> calls_of(std::string_view name) const;
