@@ -61,6 +61,7 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
     game::GameManager& run = game.game_manager();
     run.is_test_mode = true;
     game.game_progress().v1_current_floor = 10;
+    game.game_progress().v1_disabled_bag_slots = 0;  // all eight bag slots open
     tree.input().action_press("instant_battle");
     tree.step(FRAME);
     const auto record = std::make_shared<game::CharacterStats>(enemy_record());
@@ -68,8 +69,9 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
     auto equip = [&] {
         run.set_hero();
         for (std::size_t i = 0; i < item_count; ++i)
-            run.hero->inventory->try_add_item(
-                game::make_item(game.resources(), "Inventory/Items/Imported/" + ITEMS[i], 1));
+            if (!run.hero->inventory->try_add_item(
+                    game::make_item(game.resources(), "Inventory/Items/Imported/" + ITEMS[i], 1)))
+                state.SkipWithError("an item did not fit in the bag");
     };
     equip();
     std::int64_t frames = 0;

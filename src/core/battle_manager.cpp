@@ -60,7 +60,7 @@ void BattleManager::enter_tree() {
 void BattleManager::process(double) {
     turn_speed = game_.game_manager().turn_speed;
     auto& input = game_.tree().input();
-    if (input.is_action_just_pressed("interact") &&
+    if (input.is_action_just_pressed(interact_action_) &&
         game_.game_manager().current_esc_state != GameState::ESCState::ESC_MENU) {
         game_.audio().play_sfx(SfxSlot::SELECT_BUTTON);
         toggle_pause();
@@ -102,9 +102,13 @@ eng::Task<> BattleManager::drain() {
     co_await game_.effect_queue().drain();
 }
 
-eng::Task<> BattleManager::trigger(Character& side, CombatTrigger which, bool with_class, bool with_conditions) {
+void BattleManager::fire_items(Character& side, CombatTrigger which, bool with_class) {
     if (side.inventory) side.inventory->process_items_on_trigger(which);
     if (with_class && side.class_inventory) side.class_inventory->process_items_on_trigger(which);
+}
+
+eng::Task<> BattleManager::trigger(Character& side, CombatTrigger which, bool with_class, bool with_conditions) {
+    fire_items(side, which, with_class);
     if (with_conditions) co_await side.process_conditions_on_trigger(which);
     if (queue_busy()) co_await drain();
 }
@@ -279,7 +283,8 @@ eng::Task<> BattleManager::execute_strikes(Character* attacker, Character* targe
         ++strike;
         if (is_paused) co_await pause_gate();
         if (either_dead()) break;
-        co_await trigger(*attacker, CombatTrigger::PRE_STRIKE, true, false);
+        fire_items(*attacker, CombatTrigger::PRE_STRIKE, true);
+        if (queue_busy()) co_await drain();
 
         Attack attack = attacker->try_attack();
         int& damage = attack.info.damage;

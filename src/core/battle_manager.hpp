@@ -10,6 +10,7 @@
 #include "core/attack.hpp"
 #include "core/fwd.hpp"
 #include "core/global_enums.hpp"
+#include "engine/input.hpp"
 #include "engine/node.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/signal.hpp"
@@ -89,6 +90,8 @@ public:
     void process(double delta) override;
 
 private:
+    eng::ActionRef interact_action_{"interact"};  // polled every frame
+
     eng::Task<> opening();
     // The gates and waits below run many times a battle: callers enter pause_gate only while paused,
     // drain only while the effect queue is busy, and wait_attack_animation only outside instant
@@ -96,6 +99,9 @@ private:
     eng::Task<> pause_gate();
     eng::Task<> drain();
     bool queue_busy() const;
+    // The side's items (and class items) hear the trigger; trigger() adds the conditions' pass and
+    // the drain of what they queued.
+    void fire_items(Character& side, GlobalEnums::CombatTrigger which, bool with_class);
     eng::Task<> trigger(Character& side, GlobalEnums::CombatTrigger trigger, bool with_class = true,
                         bool with_conditions = true);
     eng::WaitAwaiter wait_turn(double seconds) const;

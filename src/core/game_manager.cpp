@@ -241,14 +241,14 @@ double GameManager::low_torchlight(double torchlight) {
 void GameManager::advance(double /*delta*/, bool /*paused*/) {
     // Developer keys, polled in every build and also while paused or with the input locked.
     const auto& input = game_.tree().input();
-    if (input.is_action_just_pressed("debug_low_torchlight")) {
+    if (input.is_action_just_pressed(debug_low_torchlight_action_)) {
         if (pending.torchlight && pending.set_torchlight) {
             pending.set_torchlight(low_torchlight(pending.torchlight()));
         } else {
             eng::log_warn(LOG, "no torchlight to lower yet");
         }
     }
-    if (input.is_action_just_pressed("language_swap")) {
+    if (input.is_action_just_pressed(language_swap_action_)) {
         const std::string locale = next_locale(game_.fonts().get_locale());
         game_.fonts().set_locale(locale);
         eng::log_info(LOG, "language set to " + locale);

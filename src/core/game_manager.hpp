@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/character.hpp"
+#include "engine/input.hpp"
 #include "core/enum_names.hpp"
 #include "core/floor_grids.hpp"
 #include "core/fwd.hpp"
@@ -170,6 +171,10 @@ public:
     void advance(double delta, bool paused) override;
 
 private:
+    // Polled every frame.
+    eng::ActionRef debug_low_torchlight_action_{"debug_low_torchlight"};
+    eng::ActionRef language_swap_action_{"language_swap"};
+
     void start_steam();
     void print_english_diagnostic();
 

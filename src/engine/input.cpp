@@ -120,7 +120,15 @@ bool is_pad_source(InputEventKind k) {
 
 // ---- Input --------------------------------------------------------------------------------
 
-Input::Input(SceneTree& tree) : tree_(tree), names_(std::make_shared<detail::ActionNames>()) {}
+namespace {
+std::uint64_t next_input_serial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+Input::Input(SceneTree& tree)
+    : tree_(tree), serial_(next_input_serial()), names_(std::make_shared<detail::ActionNames>()) {}
 
 Input::~Input() = default;
 
@@ -133,6 +141,17 @@ const Input::Action* Input::find(std::string_view name) const {
     if (auto i = index_of(name)) return &actions_[*i];
     names_->check(name);
     return nullptr;
+}
+
+const Input::Action* Input::find(const ActionRef& action) const {
+    // Actions are only ever added, so a found index stays right for this Input.
+    if (action.input_serial_ == serial_ && action.index_ < actions_.size()) return &actions_[action.index_];
+    const Action* found = find(action.name_);
+    if (found) {
+        action.input_serial_ = serial_;
+        action.index_ = static_cast<std::size_t>(found - actions_.data());
+    }
+    return found;
 }
 
 Input::Action* Input::find_mutable(std::string_view name) {
@@ -250,6 +269,21 @@ bool Input::is_action_just_pressed(std::string_view name) const {
 
 bool Input::is_action_just_released(std::string_view name) const {
     const Action* a = find(name);
+    return a && frame_ != 0 && a->released_frame == frame_;
+}
+
+bool Input::is_action_pressed(const ActionRef& action) const {
+    const Action* a = find(action);
+    return a && !a->holders.empty();
+}
+
+bool Input::is_action_just_pressed(const ActionRef& action) const {
+    const Action* a = find(action);
+    return a && frame_ != 0 && a->pressed_frame == frame_;
+}
+
+bool Input::is_action_just_released(const ActionRef& action) const {
+    const Action* a = find(action);
     return a && frame_ != 0 && a->released_frame == frame_;
 }
 

@@ -35,6 +35,22 @@ public:
 
 using InputListenerId = std::uint64_t;
 
+class Input;
+
+// An action name whose lookup is kept: code that polls the same action every frame holds one. The
+// name must outlive it (a string literal).
+class ActionRef {
+public:
+    explicit constexpr ActionRef(std::string_view name) : name_(name) {}
+    std::string_view name() const { return name_; }
+
+private:
+    friend class Input;
+    std::string_view name_;
+    mutable std::uint64_t input_serial_ = 0;  // the Input `index_` belongs to (0: none yet)
+    mutable std::size_t index_ = 0;
+};
+
 class Input {
 public:
     explicit Input(SceneTree& tree);
@@ -82,6 +98,9 @@ public:
     bool is_action_pressed(std::string_view name) const;
     bool is_action_just_pressed(std::string_view name) const;
     bool is_action_just_released(std::string_view name) const;
+    bool is_action_pressed(const ActionRef& action) const;
+    bool is_action_just_pressed(const ActionRef& action) const;
+    bool is_action_just_released(const ActionRef& action) const;
 
     // Pointer state for hit testing, in canvas pixels.
     Vec2 mouse_position() const { return mouse_position_; }
@@ -147,6 +166,7 @@ private:
     };
 
     const Action* find(std::string_view name) const;  // warns once for unknown names
+    const Action* find(const ActionRef& action) const;
     Action* find_mutable(std::string_view name);
     std::optional<std::size_t> index_of(std::string_view name) const;
     std::vector<std::size_t> bound_actions(const Source& s) const;
@@ -157,6 +177,7 @@ private:
     void compact_listeners();
 
     SceneTree& tree_;
+    std::uint64_t serial_;  // tells the Inputs apart for ActionRef, even at a reused address
     std::vector<Action> actions_;
     // Actions by name: game code asks for actions by name every frame.
     struct NameHash {

@@ -414,6 +414,38 @@ TEST_F(InputTest, UnknownActionNamesWarnOnceAndReadFalse) {
     EXPECT_FALSE(in.has_action("interacct")) << "a typo must not create the action";
 }
 
+// A kept lookup reads what the name reads, follows the Input it is asked of (a second tree has its
+// own state), and an unknown name stays false until the action exists.
+TEST_F(InputTest, ActionRefsReadLikeTheirNames) {
+    const ActionRef interact("interact");
+    const ActionRef later("late_action");
+    SceneTree other_tree;
+    Input& other = other_tree.input();
+    other.load_default_bindings();
+    auto refs = [&](Input& input) {
+        return std::string(input.is_action_pressed(interact) ? "P" : "-") +
+               (input.is_action_just_pressed(interact) ? "J" : "-") +
+               (input.is_action_just_released(interact) ? "R" : "-");
+    };
+    in.push_event(key_event(Key::SPACE, true));
+    frame();
+    other_tree.step(PHYSICS_DT);
+    EXPECT_EQ(refs(in), state("interact"));
+    EXPECT_EQ(refs(in), "PJ-");
+    EXPECT_EQ(refs(other), "---") << "the same ref asked of another Input reads that Input";
+    EXPECT_EQ(refs(in), "PJ-");
+    in.push_event(key_event(Key::SPACE, false));
+    frame();
+    EXPECT_EQ(refs(in), "--R");
+
+    ConsoleCapture cap;
+    EXPECT_FALSE(in.is_action_pressed(later));
+    ASSERT_TRUE(in.add_action("late_action"));
+    in.action_press("late_action");
+    frame();
+    EXPECT_TRUE(in.is_action_just_pressed(later)) << "an unknown name is looked up again until it exists";
+}
+
 TEST_F(InputTest, PointerAndTouchState) {
     in.push_event(pointer_event(InputEventKind::MOUSE_MOTION, {100, 50}, false));
     in.push_event(pointer_event(InputEventKind::MOUSE_BUTTON, {110, 60}, true));

@@ -68,6 +68,8 @@ SimOutcome run_battles(const SimOptions& options) {
             return out;
         }
     game.game_progress().v1_current_floor = options.floor;
+    // Every bag slot is open: the batch tries out loadouts, not the unlock progress of a save.
+    game.game_progress().v1_disabled_bag_slots = 0;
     tree.input().action_press("instant_battle");
     tree.step(1.0 / 60.0);
 

@@ -26,7 +26,8 @@ public:
     virtual void write_death(const Dict& fight_data, const Dict& save_data) = 0;
 };
 
-// Makes real identifiers and records every call, with the identifiers it handed out.
+// Makes real identifiers and records every call, with the identifiers it handed out (a death's save
+// data by its size).
 class RecordingAnalytics final : public AnalyticsService, public ServiceCallLog {
 public:
     RecordingAnalytics() : ServiceCallLog("Scribe") {}

@@ -96,7 +96,8 @@ void RecordingAnalytics::write_enemy_kill(const Dict& data) {
 }
 
 void RecordingAnalytics::write_death(const Dict& fight_data, const Dict& save_data) {
-    record("write_death", fight_data.dump() + ", " + save_data.dump());
+    // The whole save would flood the console at every death; its size says it was handed over.
+    record("write_death", fmt::format("{}, save data of {} fields", fight_data.dump(), save_data.size()));
 }
 
 }  // namespace game
