@@ -1,5 +1,5 @@
-// Instant battles per second on one core: the hero with 0, 4 or 8 items against a floor-10 enemy,
-// each battle run to its end headless. BM_InstantBattle keeps one hero and its items, healed between
+// Instant battles per second on one core: the hero with 0, 4 or 8 items against the roster's goblin
+// on floor 10 (its stats grown to that floor), each battle run to its end headless. BM_InstantBattle keeps one hero and its items, healed between
 // battles, so it measures the battle alone; BM_InstantBattleFreshHero also makes a new hero with new
 // items every time, as the battle simulator does.
 #include <benchmark/benchmark.h>
@@ -32,23 +32,6 @@ constexpr double FRAME = 1.0 / 60.0;
 const std::vector<std::string> ITEMS = {"caltrops",        "endurance_kit", "gleaming_plate", "iron_fan",
                                         "physicians_pipe", "scrying_orb",   "warg_venom",     "warrior_skull"};
 
-// A sturdy enemy that grows with the floor, so battles last several rounds.
-game::CharacterStats enemy_record() {
-    game::CharacterStats s;
-    s.name = "enemy_goblin_name";
-    s.max_hp = 20;
-    s.current_hp = 20;
-    s.min_attack = 1;
-    s.max_attack = 3;
-    s.armor = 2;
-    s.speed = 3;
-    s.max_hp_per_tier = 4.0;
-    s.min_attack_per_tier = 0.5;
-    s.max_attack_per_tier = 0.5;
-    s.gold_value = 5;
-    return s;
-}
-
 void run_battles(benchmark::State& state, bool fresh_hero) {
     const auto item_count = static_cast<std::size_t>(state.range(0));
     eng::set_console_quiet(true);
@@ -64,7 +47,6 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
     game.game_progress().v1_disabled_bag_slots = 0;  // all eight bag slots open
     tree.input().action_press("instant_battle");
     tree.step(FRAME);
-    const auto record = std::make_shared<game::CharacterStats>(enemy_record());
 
     auto equip = [&] {
         run.set_hero();
@@ -74,7 +56,7 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
                 state.SkipWithError("an item did not fit in the bag");
     };
     equip();
-    std::int64_t frames = 0;
+    std::int64_t frames = 0, rounds = 0, wins = 0;
     for (auto _ : state) {
         if (fresh_hero)
             equip();
@@ -82,7 +64,6 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
             run.hero->full_heal();
         run.hero->calc_modified_stats();
         run.enemy = game::make_enemy(game.resources(), game::EnemyKind::GOBLIN);
-        run.enemy->stats = record;
         run.enemy->calc_modified_stats();
         game::HeadlessBattlePresenter presenter(game);
         presenter.open();
@@ -90,13 +71,17 @@ void run_battles(benchmark::State& state, bool fresh_hero) {
             tree.step(FRAME);
             ++frames;
         }
+        rounds += presenter.rounds();
+        wins += presenter.result() == game::BattleManager::Result::VICTORY;
         presenter.close();
         tree.step(FRAME);
     }
     state.counters["battles_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["frames_per_battle"] =
-        static_cast<double>(frames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    const auto battles = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["frames_per_battle"] = static_cast<double>(frames) / battles;
+    state.counters["rounds_per_battle"] = static_cast<double>(rounds) / battles;
+    state.counters["hero_wins"] = static_cast<double>(wins) / battles;
     std::error_code ignored;
     std::filesystem::remove_all(data_dir, ignored);
 }

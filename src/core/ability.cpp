@@ -73,10 +73,10 @@ void Ability::set_level(int item_level) {
     proc_chance = i < proc_chances.size() ? proc_chances[i] : 1.0;
     const std::uint64_t revision = eng::TranslationService::global().revision();
     if (built_desc_.revision == revision && built_desc_.amount == effect_amount && built_desc_.chance == proc_chance &&
-        built_desc_.text == description)
+        built_desc_.length == description.size())
         return;
     generate_desc();
-    built_desc_ = {effect_amount, proc_chance, revision, description};
+    built_desc_ = {effect_amount, proc_chance, revision, description.size()};
 }
 
 int Ability::get_effect_amount_at_level(int target_level) const {
@@ -259,6 +259,7 @@ std::string Ability::generate_upgrade_desc(int current_amount, int next_amount, 
                                            double next_chance) {
     description = build_desc(format_transition(current_amount, next_amount),
                              format_chance_transition(current_chance, next_chance));
+    built_desc_.revision = 0;
     return description;
 }
 

@@ -109,12 +109,13 @@ protected:
     virtual void copy_authored_from(const Ability& other);
 
 private:
-    // What the description last built by set_level was made of (revision 0: never built).
+    // What the description last built by set_level was made of (revision 0: never built). The base
+    // upgrade form, which stores its text, clears it.
     struct DescriptionKey {
         int amount = 0;
         double chance = 0.0;
         std::uint64_t revision = 0;
-        std::string text;
+        std::size_t length = 0;  // a text written over by other code is rebuilt
     };
     DescriptionKey built_desc_;
 };

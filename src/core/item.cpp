@@ -179,6 +179,11 @@ void Item::proc_abilities(CombatTrigger trigger) {
     // A snapshot: an ability may level or rebuild the item while it reacts. Items hold one or two
     // abilities and this runs on every trigger, so a short list is copied to the stack.
     constexpr std::size_t INLINE = 4;
+    if (abilities.size() == 1) {
+        const std::shared_ptr<Ability> only = abilities.front();
+        if (only) only->try_proc(trigger, item_owner);
+        return;
+    }
     if (abilities.size() <= INLINE) {
         std::array<std::shared_ptr<Ability>, INLINE> current;
         std::copy(abilities.begin(), abilities.end(), current.begin());

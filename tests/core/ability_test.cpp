@@ -185,6 +185,35 @@ TEST(AbilityText, DescriptionsFromTheTranslationKeys) {
     EXPECT_EQ(a.description, "Sometimes|[color=YELLOW]50%[/color]|to|gain|[color=YELLOW]3[/color]|armor");
 }
 
+// Every proc refreshes the description, which is kept while what it is made of stays: a change of
+// level data, of locale texts, or a stored upgrade form each bring the plain text back.
+TEST(AbilityText, KeptDescriptionsFollowWhatTheyAreMadeOf) {
+    PlainTexts texts;
+    Ability a;
+    give_levels(a, {2, 2, 4}, {0.5, 0.5, 0.5});
+    a.set_level(1);
+    const std::string plain = a.description;
+    a.set_level(2);  // same amount and chance
+    EXPECT_EQ(a.description, plain);
+    a.set_level(3);
+    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]4[/color]|HP");
+
+    a.effect_amounts[2] = 5;  // level data changed in place
+    a.set_level(3);
+    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]5[/color]|HP");
+
+    (void)a.generate_upgrade_desc(5, 6, 0.5, 0.5);
+    a.set_level(3);
+    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]5[/color]|HP");
+
+    test::TempRes other;
+    other.write("Translations/en.json", R"({"ability_generic_desc": "{amount} at {trigger}",
+        "trigger_turn_start": "dawn"})");
+    eng::TranslationService::global().set_folder(other.root() / "Translations");
+    a.set_level(3);
+    EXPECT_EQ(a.description, "[color=YELLOW]5[/color] at dawn");
+}
+
 // ---- the generic proc --------------------------------------------------------------------
 
 namespace {
