@@ -440,11 +440,13 @@ void Character::add_condition(std::shared_ptr<Condition> condition) {
 
 eng::Task<void> Character::process_conditions_on_trigger(CombatTrigger trigger) {
     // A tick only queues effects, but the list is walked as it stood when the pass began.
-    const std::vector<std::shared_ptr<Condition>> held = conditions;
-    for (const auto& condition : held)
-        if (condition && condition->tick_trigger == trigger) condition->tick(*this);
-    std::erase_if(conditions,
-                  [](const std::shared_ptr<Condition>& condition) { return !condition || condition->stacks <= 0; });
+    if (!conditions.empty()) {
+        const std::vector<std::shared_ptr<Condition>> held = conditions;
+        for (const auto& condition : held)
+            if (condition && condition->tick_trigger == trigger) condition->tick(*this);
+        std::erase_if(conditions,
+                      [](const std::shared_ptr<Condition>& condition) { return !condition || condition->stacks <= 0; });
+    }
     announce_conditions_changed();
     co_await eng::next_frame();
 }

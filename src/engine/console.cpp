@@ -50,6 +50,11 @@ void log_debug(std::string_view sub, std::string_view text) { emit_line(LogLevel
 void set_debug_logging(bool on) { state().debug = on; }
 bool debug_logging() { return state().debug; }
 void set_console_quiet(bool quiet) { state().quiet = quiet; }
+bool console_takes(LogLevel level) {
+    const ConsoleState& s = state();
+    if (level == LogLevel::DEBUG && !s.debug) return false;
+    return !s.quiet || !s.captures.empty();
+}
 std::size_t console_error_count() { return state().errors; }
 
 ConsoleCapture::ConsoleCapture() { state().captures.push_back(this); }

@@ -27,6 +27,9 @@ void set_debug_logging(bool on);
 bool debug_logging();
 // Quiet mode keeps lines off stdout/stderr (captures still see them).
 void set_console_quiet(bool quiet);
+// Whether a line of this level would reach anyone (the terminal or a capture): callers that build
+// costly lines for every call skip the building when nobody reads them.
+bool console_takes(LogLevel level);
 
 // Counts ERROR lines since start (the game's exit code reflects them).
 std::size_t console_error_count();

@@ -18,7 +18,7 @@ bool ServiceCallLog::was_called(std::string_view name) const {
 }
 
 void ServiceCallLog::record(std::string_view name, std::string args) {
-    eng::log_info(subsystem_, std::string(name) + "(" + args + ")");
+    if (eng::console_takes(eng::LogLevel::INFO)) eng::log_info(subsystem_, std::string(name) + "(" + args + ")");
     // Trimmed in halves, so a call costs the same on average however long the session runs.
     if (calls_.size() >= 2 * KEPT_CALLS) calls_.erase(calls_.begin(), calls_.begin() + KEPT_CALLS);
     calls_.push_back({std::string(name), std::move(args)});
