@@ -677,6 +677,45 @@ TEST(PersistentAbilities, UnequipResetsTheCounters) {
                                                  "Dug up [color=Yellow]20 gold[/color]!"}));
 }
 
+// An item level without level data gives an amount of 0: the abilities that divide by it give no
+// bonus and no gift instead of dividing by zero.
+TEST(PersistentAbilities, AnAmountOfZeroGivesNothing) {
+    struct Row {
+        const char* class_name;
+        std::function<void(World&)> events;
+        std::vector<std::string> held;
+    };
+    const std::vector<Row> rows = {
+        {"CapitalPunishmentAbility", [](World& w) { w.wallet.add_gold(50); }, {TREASURE}},
+        {"ChargedUpAbility", [](World& w) { w.moves(3); }, {CELL}},
+        {"ShadowArmorAbility",
+         [](World& w) {
+             w.light(DARK_LIGHT);
+             w.kills(3);
+         },
+         {SHADOW}},
+        {"ShiningArmorAbility",
+         [](World& w) {
+             w.light(BRIGHT_LIGHT);
+             w.kills(3);
+         },
+         {SHINING}},
+        {"RecycleAbility", [](World& w) { w.kills(3); }, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.class_name);
+        World w;
+        auto ability = persistent(row.class_name, {});
+        ASSERT_EQ(ability->effect_amount, 0);
+        ability->on_equipped();
+        row.events(w);
+        EXPECT_EQ(w.held(), row.held);
+        EXPECT_TRUE(w.notes.empty());
+        EXPECT_EQ(w.hero->consumable_inventory->get_total_item_count(), 0);
+        ability->on_unequipped();
+    }
+}
+
 // Missing health over 3 as max attack: the map figures outside battle, the battle figures inside.
 TEST(PersistentAbilities, BloodDrinkerFollowsTheMissingHealth) {
     struct Row {
