@@ -63,13 +63,16 @@ bool is_counted_move() {
     return manager && manager->current_screen() == Screen::DUNGEON && light && light->current_torchlight() > 0.0;
 }
 
-// Whole-number division toward zero, within int. A divisor below 1 (an item level without level data)
-// gives 0 rather than a division by zero.
-int divided(std::int64_t value, std::int64_t divisor) {
-    if (divisor < 1) return 0;
-    const std::int64_t q = value / divisor;
+// A 64-bit figure as a stat value, limited to the range of int.
+int as_stat(std::int64_t value) {
     return static_cast<int>(
-        std::clamp<std::int64_t>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Whole-number division toward zero. A divisor below 1 (an item level without level data) gives 0
+// rather than a division by zero.
+int divided(std::int64_t value, std::int64_t divisor) {
+    return divisor < 1 ? 0 : as_stat(value / divisor);
 }
 
 void notify(const std::string& message) {
@@ -419,7 +422,7 @@ void FromDeathAbility::on_unequipped() {
 void FromDeathAbility::on_kill() {
     if (is_dark_now()) ++kills;
     const std::int64_t bonus = static_cast<std::int64_t>(kills) * effect_amount;
-    replace_buff(BUFF, DISPLAY_NAME, &Buff::Stats::max_hp, divided(bonus, 1));
+    replace_buff(BUFF, DISPLAY_NAME, &Buff::Stats::max_hp, as_stat(bonus));
 }
 
 void FromDeathAbility::reset() {
@@ -495,7 +498,7 @@ void GatheringLightAbility::on_unequipped() {
 void GatheringLightAbility::on_torch_collected(int) {
     ++torches;
     const std::int64_t bonus = static_cast<std::int64_t>(torches) * effect_amount;
-    replace_buff(BUFF, DISPLAY_NAME, &Buff::Stats::max_attack, divided(bonus, 1));
+    replace_buff(BUFF, DISPLAY_NAME, &Buff::Stats::max_attack, as_stat(bonus));
 }
 
 void GatheringLightAbility::on_kill() {
