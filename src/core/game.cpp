@@ -10,6 +10,7 @@
 #include "core/effect_queue.hpp"
 #include "core/enemy_abilities.hpp"
 #include "core/hero_battle_abilities.hpp"
+#include "core/hero_persistent_abilities.hpp"
 #include "core/marker_abilities.hpp"
 #include "core/game_manager.hpp"
 #include "core/inventory.hpp"
@@ -17,7 +18,6 @@
 #include "core/quest_manager.hpp"
 #include "engine/files.hpp"
 #include "core/origin_manager.hpp"
-#include "core/pending_ability.hpp"
 #include "core/resource_cache.hpp"
 #include "core/reward_unlock_manager.hpp"
 #include "core/services/analytics_service.hpp"
@@ -67,8 +67,8 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
 
     // Authored ability records name their classes; the classes are known before any record is read.
     register_enemy_ability_classes();
-    register_pending_ability_class();
     register_hero_battle_ability_classes();
+    register_hero_persistent_ability_classes();
     register_marker_ability_classes();
 
     auto& f = options_.services;
@@ -149,6 +149,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     combat_services_.effect_queue = effect_queue_.get();
     combat_services_.rng = rng_.get();
     combat_services_.game_progress = game_progress_.get();
+    combat_services_.wallet = wallet_.get();
     combat_services_.c_pan = c_pan_.get();
     combat_services_.torchlight = torchlight_.get();
     combat_services_.audio = audio_.get();

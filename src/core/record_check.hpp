@@ -57,13 +57,16 @@ public:
         }
         std::int64_t number = 0;
         if (value.is_number_unsigned()) {
+            // Clamped here when above the upper bound, where it may not fit a signed number.
             const auto u = value.get<std::uint64_t>();
-            number = u > static_cast<std::uint64_t>(highest) ? highest : static_cast<std::int64_t>(u);
-            if (u > static_cast<std::uint64_t>(highest))
+            if (u > static_cast<std::uint64_t>(highest)) {
                 error(field, fmt::format("is above {}; it is clamped to it", highest));
-            return number;
+                return highest;
+            }
+            number = static_cast<std::int64_t>(u);
+        } else {
+            number = value.get<std::int64_t>();
         }
-        number = value.get<std::int64_t>();
         if (number < lowest) {
             error(field, fmt::format("is below {}; it is clamped to it", lowest));
             return lowest;

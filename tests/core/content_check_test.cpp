@@ -25,13 +25,13 @@
 #include "core/character_stats.hpp"
 #include "core/enemy_abilities.hpp"
 #include "core/hero_battle_abilities.hpp"
+#include "core/hero_persistent_abilities.hpp"
 #include "core/marker_abilities.hpp"
 #include "core/enemy_roster.hpp"
 #include "core/hero_class.hpp"
 #include "core/hero_fighter.hpp"
 #include "core/item.hpp"
 #include "core/origin_manager.hpp"
-#include "core/pending_ability.hpp"
 #include "core/resource_cache.hpp"
 #include "engine/console.hpp"
 
@@ -59,6 +59,22 @@ const std::map<std::string, std::string> MARKER_ITEMS = {
     {"item_bankers_abacus_name", "InvestAbility"},
     {"item_silent_slippers_name", "SneakAbility"},
 };
+
+// The hero ability classes the item records must carry between them: the in-battle abilities, those
+// kept alive by bus events between battles, and the markers whose rule lives where their item is named.
+const std::vector<std::string> HERO_ABILITY_CLASSES = {
+    // in battle
+    "BarrierAbility", "BloodletAbility", "BloodpactCondition", "Desperation", "EntryHazardAbility", "FearlessAbility",
+    "FlourishAbility", "ForcedEvolutionAbility", "HeadsOrTailsAbility", "ImmolateAbility", "NibbleAbility",
+    "Perfectionist", "PummelAbility", "Quickdraw", "RebukeAbility", "RumbleAbility", "SiphonAbility",
+    "WeighedDownAbility",
+    // between battles
+    "BlackJetsAbility", "BloodDrinkerAbility", "CapitalPunishmentAbility", "ChargedUpAbility", "DigAbility",
+    "FromDeathAbility", "GambleAbility", "GatheringLightAbility", "KnightAbility1", "PhotosynthesisAbility",
+    "RecycleAbility", "ShadowArmorAbility", "ShiningArmorAbility",
+    // markers
+    "BalanceAbility", "CriticalHitAbility", "InvestAbility", "MulliganAbility", "RadianceAbility",
+    "RepeatedJabsAbility", "SneakAbility"};
 
 // Each ring's first ability, by class ("" for the plain generic ability).
 const std::map<std::string, std::string> RING_CLASSES = {
@@ -108,8 +124,8 @@ class ContentCheck : public testing::Test {
 protected:
     void SetUp() override {
         register_enemy_ability_classes();
-        register_pending_ability_class();
         register_hero_battle_ability_classes();
+        register_hero_persistent_ability_classes();
         register_marker_ability_classes();
         root_ = ResourceCache::default_res_root();
         for (const auto& locale : LOCALES) {
@@ -294,15 +310,13 @@ TEST_F(ContentCheck, TheGameFindsEveryRecordItAsksForByPath) {
     EXPECT_EQ(console.count(eng::LogLevel::WARN) + console.count(eng::LogLevel::ERROR), 0u) << console.text();
 }
 
-// Which class each item's abilities are meant for, read from the records as written: "class", or, for
-// an ability still waiting for its class, "ability_class".
+// Which class each item's abilities are, read from the records as written ("class"; "" for the base).
 TEST_F(ContentCheck, EveryHeroAbilityIsCarriedByAnItemAndMarkersComeFirst) {
     auto class_of = [&](const nlohmann::json& entry) -> std::string {
         nlohmann::json ability = entry;
         if (entry.is_string()) ability = read_json(root_ / (entry.get<std::string>() + ".json"));
         if (!ability.is_object()) return "?";
-        const std::string declared = ability.value("class", std::string());
-        return declared == PendingAbility::CLASS_NAME ? ability.value("ability_class", std::string("?")) : declared;
+        return ability.value("class", std::string());
     };
     std::map<std::string, std::vector<std::string>> carriers;  // class -> items
     for (const fs::path& relative : files_) {
@@ -325,9 +339,9 @@ TEST_F(ContentCheck, EveryHeroAbilityIsCarriedByAnItemAndMarkersComeFirst) {
             EXPECT_EQ(class_of(list.front()), RING_CLASSES.at(ring)) << path;
         }
     }
-    for (auto hero_class : hero_ability_classes())
-        EXPECT_TRUE(carriers.contains(std::string(hero_class))) << hero_class << " is carried by no item";
-    EXPECT_FALSE(carriers.contains("?")) << "an ability names no class it waits for: " << carriers["?"].front();
+    for (const auto& hero_class : HERO_ABILITY_CLASSES)
+        EXPECT_TRUE(carriers.contains(hero_class)) << hero_class << " is carried by no item";
+    EXPECT_FALSE(carriers.contains("?")) << "an ability entry is no readable record: " << carriers["?"].front();
 }
 
 }  // namespace
