@@ -34,6 +34,7 @@
 #include "core/origin_manager.hpp"
 #include "core/resource_cache.hpp"
 #include "engine/console.hpp"
+#include "engine/translation.hpp"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -308,6 +309,35 @@ TEST_F(ContentCheck, TheGameFindsEveryRecordItAsksForByPath) {
     EXPECT_NE(cache.get<HeroClass>(KNIGHT_CLASS_PATH), nullptr);
     for (auto path : OriginManager::ORIGIN_PATHS) EXPECT_NE(cache.get<OriginRecord>(path), nullptr) << path;
     EXPECT_EQ(console.count(eng::LogLevel::WARN) + console.count(eng::LogLevel::ERROR), 0u) << console.text();
+}
+
+// The texts the item cards build at run time (every ability's description and upgrade form, at the
+// first and the last level) find every key they ask for, in every locale.
+TEST_F(ContentCheck, AbilityTextsBuiltInPlayFindTheirKeysInEveryLocale) {
+    auto& translations = eng::TranslationService::global();
+    const std::string previous = translations.locale();
+    translations.set_folder(translations.folder());  // forget the keys already warned about
+    ResourceCache cache;
+    for (const auto& locale : LOCALES) {
+        ASSERT_TRUE(translations.set_locale(locale));
+        for (const fs::path& relative : files_) {
+            const auto data = read_json(root_ / relative);
+            if (!data.is_object() || data.value("record", std::string()) != Item::RECORD_KIND) continue;
+            const std::string where = relative.generic_string() + " (" + locale + ")";
+            eng::ConsoleCapture console;
+            for (int level : {1, Ability::LEVEL_COUNT}) {
+                auto item = make_item(cache, path_of(relative), level);
+                ASSERT_NE(item, nullptr) << where;
+                for (const auto& ability : item->abilities) {
+                    ability->generate_desc();
+                    (void)ability->generate_upgrade_desc(ability->effect_amount, ability->effect_amount + 1,
+                                                         ability->proc_chance, ability->proc_chance);
+                }
+            }
+            EXPECT_EQ(console.count(eng::LogLevel::WARN), 0u) << where << ":\n" << console.text();
+        }
+    }
+    translations.set_locale(previous);
 }
 
 // Which class each item's abilities are, read from the records as written ("class"; "" for the base).

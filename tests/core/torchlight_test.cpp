@@ -9,6 +9,7 @@
 #include "core/torchlight_buff_generator.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"
+#include "engine/translation.hpp"
 
 using namespace game;
 using game::test::CombatWorld;
@@ -200,7 +201,8 @@ TEST(Torchlight, FirstDarknessWarnsWaitsPointsAtQuestsOncePerSave) {
     ASSERT_EQ(log.events.size(), 3u);
     EXPECT_EQ(log.events[0], tier_event(Tier::NONE));
     EXPECT_EQ(log.events[1].rfind("notify ", 0), 0u);
-    EXPECT_NE(log.events[1].find("torch_tier_none"), std::string::npos);
+    EXPECT_NE(log.events[1].find(eng::tr("notif_danger_dark_1") + eng::tr("torch_tier_none") + eng::tr("notif_danger_dark_2")),
+              std::string::npos);
     EXPECT_EQ(log.events[2], "light 0");
     EXPECT_TRUE(world.progress.showed_low_light_enemies_warning);
     EXPECT_TRUE(world.accepted_quests.empty());
