@@ -49,6 +49,7 @@ EffectQueue::EffectQueue(SignalBus* bus, const CPan* c_pan, std::function<double
 EffectQueue::~EffectQueue() = default;
 
 void EffectQueue::queue_effect(QueuedEffect effect) {
+    if (effect.target) effect.target_life = effect.target->life_token();
     effect_queue.push_back(std::move(effect));
     if (queue_is_processing) return;
     // Runs up to its first pause before returning: the flag is set, nothing is executed yet.
@@ -85,6 +86,11 @@ eng::Task<> EffectQueue::process() {
         co_await pause();
         if (effect_queue.empty()) break;  // cleared during the pause
         QueuedEffect effect = effect_queue.take_front();
+        if (effect.target && effect.target_life.expired()) {
+            eng::log_info(LOG, fmt::format("{} from \"{}\" skipped: its target is gone", to_string(effect.type),
+                                           effect.source_name));
+            continue;
+        }
         if (eng::debug_logging()) {
             eng::log_debug(LOG,
                            fmt::format("EQ exec: {} target={}", to_string(effect.type), target_text(effect.target)));

@@ -38,6 +38,9 @@ struct QueuedEffect {
     std::string source_name;      // the label shown with it ("Biscuit", "Thorns", an ability's name...)
     std::string description;      // free text for the creators; the queue does not read it
     Data data;
+    // Set by queue_effect: a fighter can be gone before its effect's turn (the run's hero is replaced,
+    // a battle's enemy freed), and such an effect is dropped.
+    std::weak_ptr<void> target_life;
 };
 
 // First in, first out, on one growing buffer: a battle queues a handful of effects at a time and the

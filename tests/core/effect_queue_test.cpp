@@ -357,6 +357,26 @@ TEST(EffectQueue, AnEffectWithNoTargetIsSkippedAndStillAnnounced) {
         << console.text();
 }
 
+// A fighter freed while its effect waits (the run's hero replaced, a battle's enemy gone) is never
+// touched: the effect is dropped unannounced and the rest of the batch runs.
+TEST(EffectQueue, AnEffectWhoseTargetIsGoneIsDropped) {
+    QueueRig rig;
+    rig.queue.instant = true;
+    eng::ConsoleCapture console;
+    auto gone = std::make_unique<FakeFighter>("Gone", &rig.log);
+    QueuedEffect hit;
+    hit.type = CombatEffect::DEAL_DAMAGE;
+    hit.target = gone.get();
+    hit.amount = 3;
+    hit.source_name = "Hit";
+    rig.queue.queue_effect(hit);
+    rig.queue.queue_effect(rig.info("after"));
+    gone.reset();
+    rig.frames(6);
+    EXPECT_EQ(rig.log, (Log{"processed after @2", "all processed @3"}));
+    EXPECT_TRUE(console.contains("DEAL_DAMAGE from \"Hit\" skipped: its target is gone")) << console.text();
+}
+
 TEST(EffectList, KeepsOrderWhileEffectsKeepArriving) {
     // A list that never runs empty: every taken effect is followed by a new one.
     EffectList list;
