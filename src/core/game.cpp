@@ -112,7 +112,9 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
         links.resources = resources_.get();
         links.is_test_mode = [this] { return game_manager_ && game_manager_->is_test_mode; };
         links.hero = [this]() -> const Character* { return game_manager_ ? game_manager_->hero.get() : nullptr; };
-        // The hero's bag in the file's item records, and back (a plain replacement of the list).
+        // The hero's bag in the file's item records, and back: the list is replaced without an
+        // inventory event, and each restored item is equipped, so the abilities that listen to the
+        // game between battles (and their run-long buffs) work after Continue as they did before.
         links.hero_bag = [this] {
             std::vector<ItemRecord> out;
             Character* hero = game_manager_ ? game_manager_->hero.get() : nullptr;
@@ -127,6 +129,8 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
             hero->inventory->items.clear();
             for (const ItemRecord& r : records)
                 if (auto item = Item::from_item_record(r, *resources_)) hero->inventory->items.push_back(std::move(item));
+            hero->claim_inventory();
+            for (const auto& item : hero->inventory->items) item->on_equipped();
         };
         return std::make_unique<ProgressRecord>(std::move(links));
     });

@@ -164,7 +164,10 @@ void Item::set_stats_by_item_level(int item_level) {
         info.level = item_level;
     }
     info.stat_bonuses = info.get_stats_for_item_level(info.level);
+    build_abilities_from_templates();
+}
 
+void Item::build_abilities_from_templates() {
     abilities.clear();
     for (const auto& ability_template : info.ability_templates) {
         if (!ability_template) continue;
@@ -395,6 +398,8 @@ std::shared_ptr<Item> Item::from_item_record(const ItemRecord& record, ResourceC
         ability->generate_desc();
         item->abilities.push_back(std::move(ability));
     }
+    if (std::all_of(record.abilities.begin(), record.abilities.end(), [](const std::string& p) { return p.empty(); }))
+        item->build_abilities_from_templates();
     return item;
 }
 

@@ -85,6 +85,8 @@ public:
     // Levels to item_level within 1 .. the maximum, takes that level's stat row as the bonuses and builds
     // every ability instance anew from the templates. Neither unequips nor equips.
     void set_stats_by_item_level(int item_level);
+    // Every ability instance built anew from the templates at the current level.
+    void build_abilities_from_templates();
 
     // Trigger hooks: each passes its trigger to every ability in list order.
     void on_turn_start();
@@ -123,8 +125,10 @@ public:
     ItemRecord to_item_record() const;
     // A live item from a saved record: its data is a deep copy of the item stored at item_info_path (a blank
     // one for "" or a path that holds no item, the latter reported), the level and bonuses are taken as
-    // saved (within the level and stat limits), and only the tagged abilities are built, at the saved floor
-    // as their level; the templates are not instantiated.
+    // saved (within the level and stat limits), and the tagged abilities are built, at the saved floor
+    // as their level. A record without tagged abilities (every item built from its templates, which
+    // tag nothing) gets its template abilities at the saved level, so an item keeps its abilities
+    // through a save.
     static std::shared_ptr<Item> from_item_record(const ItemRecord& record, ResourceCache& cache);
 };
 

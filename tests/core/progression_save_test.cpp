@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/character.hpp"
+#include "core/inventory.hpp"
+#include "core/item.hpp"
 #include "core/reward_keys.hpp"
 #include "engine/console.hpp"
 #include "engine/files.hpp"
@@ -43,6 +47,29 @@ Json read_save_file(const testing_support::TempDataDir& dir) {
 }
 
 }  // namespace
+
+// A restored bag is equipped: an ability that keeps a run-long buff from the moment its item is
+// equipped holds it again after Continue.
+TEST(ProgressionSave, TheRestoredBagIsEquipped) {
+    testing_support::TempDataDir dir;
+    const std::string boots = "Inventory/Items/Imported/infused_boots";  // its first ability is BlackJets
+    const auto holds_jets = [](const Character& hero) {
+        return std::any_of(hero.buffs.begin(), hero.buffs.end(),
+                           [](const Buff& b) { return b.buff_stats.name == "item_buff_black_jets_positive"; });
+    };
+    {
+        ProgressionFixture f(in_folder(dir));
+        f.manager.set_hero();
+        ASSERT_TRUE(f.manager.hero->inventory->try_add_item(make_item(f.game.resources(), boots)));
+        ASSERT_TRUE(holds_jets(*f.manager.hero));
+        save(f);
+    }
+    ProgressionFixture f(in_folder(dir));
+    load(f);
+    ASSERT_EQ(f.manager.hero->inventory->items.size(), 1u);
+    EXPECT_TRUE(holds_jets(*f.manager.hero));
+    EXPECT_EQ(f.manager.hero->inventory->items.front()->item_owner, f.manager.hero.get());
+}
 
 TEST(ProgressionSave, QuestSectionSurvivesASaveFile) {
     testing_support::TempDataDir dir;
