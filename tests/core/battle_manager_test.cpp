@@ -7,6 +7,9 @@
 #include "core/battle_manager.hpp"
 #include "core/combat_world.hpp"
 #include "core/headless_battle_presenter.hpp"
+#include "core/inventory.hpp"
+#include "core/item.hpp"
+#include "core/marker_abilities.hpp"
 #include "core/services/analytics_service.hpp"
 #include "core/wallet.hpp"
 #include "engine/console.hpp"
@@ -288,6 +291,54 @@ TEST(BattleManager, TheForkStrikesAsOftenAsTheRoll) {
                         std::make_shared<Condition>("Weakened", c.weakened, GlobalEnums::CombatTrigger::ON_KILL));
             },
             &w.token);
+        w.run(presenter, 400);
+        ASSERT_GE(w.log.size(), c.first_turn.size());
+        EXPECT_EQ(std::vector<std::string>(w.log.begin(), w.log.begin() + c.first_turn.size()), c.first_turn);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Knife doubles a strike at the hero's maximum attack on a roll at most its chance; the
+// Timekeeper adds one strike, once per turn, to a strike at the hero's minimum attack. Both read the
+// chance of their item's first ability.
+TEST(BattleManager, KnifeAndTimekeeperRollTheirItemsChance) {
+    struct Case {
+        const char* name;
+        std::string_view item;
+        double roll;
+        std::vector<std::string> first_turn;
+    };
+    const std::vector<Case> cases = {
+        {"knife at its chance", BattleManager::KNIFE_ITEM, 0.25, {"round 1", "hero_turn", "enemy_hurt 6", "enemy_turn"}},
+        {"knife above it", BattleManager::KNIFE_ITEM, 0.26, {"round 1", "hero_turn", "enemy_hurt 3", "enemy_turn"}},
+        {"timekeeper at its chance",
+         BattleManager::TIMEKEEPER_ITEM,
+         0.25,
+         {"round 1", "hero_turn", "enemy_hurt 3", "enemy_hurt 3", "enemy_turn"}},
+        {"timekeeper above it", BattleManager::TIMEKEEPER_ITEM, 0.9, {"round 1", "hero_turn", "enemy_hurt 3", "enemy_turn"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleWorld w;
+        // Minimum and maximum attack are one number, so every strike is at both.
+        w.fighters(fighter_stats(50, 3, 3, 9), fighter_stats(40, 1, 1, 1));
+        auto item = std::make_shared<Item>();
+        item->info.name = std::string(c.item);
+        std::shared_ptr<Ability> marker;
+        if (c.item == BattleManager::KNIFE_ITEM)
+            marker = std::make_shared<CriticalHitAbility>();
+        else
+            marker = std::make_shared<MulliganAbility>();
+        marker->proc_chances.assign(Ability::LEVEL_COUNT, 0.25);
+        marker->set_level(1);
+        item->abilities.push_back(marker);
+        ASSERT_TRUE(w.hero->inventory->try_add_item(item));
+        w.rng->queue_randf({c.roll, 0.99, 0.99, 0.99});
+        HeadlessBattlePresenter presenter(*w.game);
+        w.open(presenter);
         w.run(presenter, 400);
         ASSERT_GE(w.log.size(), c.first_turn.size());
         EXPECT_EQ(std::vector<std::string>(w.log.begin(), w.log.begin() + c.first_turn.size()), c.first_turn);
