@@ -66,6 +66,10 @@ public:
     // The generic reaction: refresh from the level data; a missing or dead owner, another trigger or a
     // failed roll stops it; otherwise one effect is queued on the effect queue.
     virtual void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character);
+    // Whether try_proc can do anything for this trigger. Items ask it first, so the many triggers an
+    // ability does not answer cost no call: a derived ability that answers another trigger than its
+    // authored one, or none, says so here.
+    virtual bool hears(GlobalEnums::CombatTrigger current_trigger) const { return current_trigger == trigger; }
 
     // Sets `description` from the current amount and chance.
     virtual void generate_desc();

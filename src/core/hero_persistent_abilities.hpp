@@ -31,6 +31,7 @@ class PersistentAbility : public Ability {
 public:
     // Does nothing: these abilities act on bus events, not on combat triggers.
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
 
 protected:
     // Connects a handler with this ability as the owner.
@@ -225,6 +226,7 @@ public:
     void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character) override {
         Ability::try_proc(current_trigger, character);
     }
+    bool hears(GlobalEnums::CombatTrigger current_trigger) const override { return Ability::hears(current_trigger); }
 };
 
 // Max health of the amount in light, minus the amount in the dark.

@@ -148,12 +148,12 @@ void Inventory::process_items_on_trigger(GlobalEnums::CombatTrigger trigger) {
     // takes its own.
     std::vector<std::shared_ptr<Item>> nested;
     std::vector<std::shared_ptr<Item>>& current = trigger_depth_ == 0 ? trigger_snapshot_ : nested;
-    current.assign(items.begin(), items.end());
+    // Only the items with an ability that answers the trigger are asked.
+    for (const auto& item : items)
+        if (item && item->hears(trigger)) current.push_back(item);
     ++trigger_depth_;
-    for (const auto& item : current) {
-        if (!item || item->abilities.empty()) continue;
-        if (!item->call_trigger_hook(trigger)) break;  // a trigger no item hears
-    }
+    for (const auto& item : current)
+        if (!item->call_trigger_hook(trigger)) break;  // a trigger no item hook passes on
     --trigger_depth_;
     current.clear();
 }

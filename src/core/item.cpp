@@ -179,24 +179,30 @@ void Item::build_abilities_from_templates() {
 }
 
 void Item::proc_abilities(CombatTrigger trigger) {
-    // A snapshot: an ability may level or rebuild the item while it reacts. Items hold one or two
-    // abilities and this runs on every trigger, so a short list is copied to the stack.
+    // A snapshot of the abilities that answer the trigger: one may level or rebuild the item while it
+    // reacts. Items hold one or two abilities and this runs on every trigger, so the list is on the
+    // stack unless it is long.
     constexpr std::size_t INLINE = 4;
-    if (abilities.size() == 1) {
-        const std::shared_ptr<Ability> only = abilities.front();
-        if (only) only->try_proc(trigger, item_owner);
-        return;
+    std::array<std::shared_ptr<Ability>, INLINE> near;
+    std::vector<std::shared_ptr<Ability>> far;
+    std::size_t count = 0;
+    for (const auto& ability : abilities) {
+        if (!ability || !ability->hears(trigger)) continue;
+        if (count < INLINE)
+            near[count] = ability;
+        else
+            far.push_back(ability);
+        ++count;
     }
-    if (abilities.size() <= INLINE) {
-        std::array<std::shared_ptr<Ability>, INLINE> current;
-        std::copy(abilities.begin(), abilities.end(), current.begin());
-        for (const auto& ability : current)
-            if (ability) ability->try_proc(trigger, item_owner);
-        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        Ability& ability = i < INLINE ? *near[i] : *far[i - INLINE];
+        ability.try_proc(trigger, item_owner);
     }
-    const auto current = abilities;
-    for (const auto& ability : current)
-        if (ability) ability->try_proc(trigger, item_owner);
+}
+
+bool Item::hears(CombatTrigger trigger) const {
+    return std::any_of(abilities.begin(), abilities.end(),
+                       [trigger](const std::shared_ptr<Ability>& a) { return a && a->hears(trigger); });
 }
 
 bool Item::call_trigger_hook(CombatTrigger trigger) {

@@ -109,6 +109,8 @@ public:
     // try_proc(trigger, item_owner) on every ability in list order.
     void proc_abilities(GlobalEnums::CombatTrigger trigger);
 
+    // Whether any of its abilities answers the trigger (Ability::hears).
+    bool hears(GlobalEnums::CombatTrigger trigger) const;
     // on_equipped / on_unequipped of every ability, in list order.
     void on_equipped();
     void on_unequipped();

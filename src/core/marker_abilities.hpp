@@ -18,6 +18,7 @@ void register_marker_ability_classes();
 class BalanceAbility : public AbilityOf<BalanceAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
 };
 
@@ -25,6 +26,7 @@ public:
 class CriticalHitAbility : public AbilityOf<CriticalHitAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
     std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
                                       double next_chance = 1.0) override;
@@ -34,6 +36,7 @@ public:
 class MulliganAbility : public AbilityOf<MulliganAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
     std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
                                       double next_chance = 1.0) override;
@@ -43,6 +46,7 @@ public:
 class RepeatedJabsAbility : public AbilityOf<RepeatedJabsAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
 };
 
@@ -50,6 +54,7 @@ public:
 class RadianceAbility : public AbilityOf<RadianceAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
 };
 
@@ -57,6 +62,7 @@ public:
 class InvestAbility : public AbilityOf<InvestAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
     std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
                                       double next_chance = 1.0) override;
@@ -66,6 +72,7 @@ public:
 class SneakAbility : public AbilityOf<SneakAbility> {
 public:
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
+    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     void generate_desc() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,39 @@ TEST(AbilityProc, GuardsAndTheRoll) {
         a.trigger = CombatTrigger::TURN_START;
         a.try_proc(c.trigger, c.has_owner ? &rig.hero : nullptr);
         EXPECT_EQ(rig.queue().effect_queue.size(), c.fires ? 1u : 0u);
+    }
+}
+
+// Items ask an ability whether it answers a trigger before calling it: the generic ability and the
+// in-battle ones answer their authored trigger, Bloodlet every turn start, the markers and the
+// abilities that live on bus events none (the knight's class ability procs like the generic one).
+TEST(AbilityProc, AbilitiesSayWhichTriggersTheyAnswer) {
+    test::GameFixture f;  // registers the ability classes
+    struct Case {
+        const char* class_name;
+        CombatTrigger authored;
+        std::vector<CombatTrigger> answered;
+    };
+    const std::vector<Case> cases = {
+        {"", CombatTrigger::ROUND_START, {CombatTrigger::ROUND_START}},
+        {"BarrierAbility", CombatTrigger::BATTLE_START, {CombatTrigger::BATTLE_START}},
+        {"BloodletAbility", CombatTrigger::ON_KILL, {CombatTrigger::TURN_START}},
+        {"KnightAbility1", CombatTrigger::ON_STRIKE, {CombatTrigger::ON_STRIKE}},
+        {"CriticalHitAbility", CombatTrigger::ON_STRIKE, {}},
+        {"BlackJetsAbility", CombatTrigger::TURN_START, {}},
+    };
+    const std::vector<CombatTrigger> all = {CombatTrigger::TURN_START, CombatTrigger::ROUND_START,
+                                            CombatTrigger::BATTLE_START, CombatTrigger::ON_STRIKE,
+                                            CombatTrigger::ON_KILL,     CombatTrigger::PRE_STRIKE};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.class_name);
+        auto ability = make_ability(c.class_name);
+        ASSERT_NE(ability, nullptr);
+        ability->trigger = c.authored;
+        for (CombatTrigger t : all) {
+            const bool expected = std::find(c.answered.begin(), c.answered.end(), t) != c.answered.end();
+            EXPECT_EQ(ability->hears(t), expected) << to_string(t);
+        }
     }
 }
 

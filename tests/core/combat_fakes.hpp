@@ -87,6 +87,8 @@ public:
             log->push_back(fmt::format("{} {} {}", name, to_string(current_trigger),
                                        character && character->stats ? character->stats->name : "nobody"));
     }
+    // It answers every trigger, so every dispatch reaches it.
+    bool hears(GlobalEnums::CombatTrigger) const override { return true; }
     void on_equipped() override {
         if (log) log->push_back(name + " equipped");
     }
