@@ -1,6 +1,7 @@
 #include "core/character.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -379,7 +380,8 @@ void Character::dungeon_heal(int amount) {
 void Character::fire_trigger(CombatTrigger trigger) {
     if (inventory) inventory->process_items_on_trigger(trigger);
     if (class_inventory) class_inventory->process_items_on_trigger(trigger);
-    (void)process_conditions_on_trigger(trigger);
+    // Nobody waits for this pass, so its closing frame wait would be a coroutine doing nothing.
+    tick_conditions(trigger);
 }
 
 void Character::process_item_triggers(CombatTrigger trigger) {
@@ -439,16 +441,30 @@ void Character::add_condition(std::shared_ptr<Condition> condition) {
 }
 
 eng::Task<void> Character::process_conditions_on_trigger(CombatTrigger trigger) {
+    tick_conditions(trigger);
+    co_await eng::next_frame();
+}
+
+void Character::tick_conditions(CombatTrigger trigger) {
     // A tick only queues effects, but the list is walked as it stood when the pass began.
     if (!conditions.empty()) {
-        const std::vector<std::shared_ptr<Condition>> held = conditions;
-        for (const auto& condition : held)
+        // A fighter holds a handful of conditions: the snapshot stays on the stack unless it is long.
+        constexpr std::size_t INLINE = 8;
+        std::array<std::shared_ptr<Condition>, INLINE> near;
+        std::vector<std::shared_ptr<Condition>> far;
+        const std::size_t count = conditions.size();
+        if (count <= INLINE)
+            std::copy(conditions.begin(), conditions.end(), near.begin());
+        else
+            far = conditions;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::shared_ptr<Condition>& condition = count <= INLINE ? near[i] : far[i];
             if (condition && condition->tick_trigger == trigger) condition->tick(*this);
+        }
         std::erase_if(conditions,
                       [](const std::shared_ptr<Condition>& condition) { return !condition || condition->stacks <= 0; });
     }
     announce_conditions_changed();
-    co_await eng::next_frame();
 }
 
 // ---- battle and turn setup -----------------------------------------------------------------------

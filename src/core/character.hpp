@@ -110,6 +110,8 @@ public:
     // Ticks the conditions of that trigger in list order, drops every condition without stacks,
     // announces conditions_changed and waits one frame.
     eng::Task<void> process_conditions_on_trigger(GlobalEnums::CombatTrigger trigger);
+    // The conditions pass without its closing frame wait: for the callers that never wait for it.
+    void tick_conditions(GlobalEnums::CombatTrigger trigger);
     // The first held condition of that name, or null.
     Condition* get_condition(std::string_view condition_name) const;
     void remove_conditions_named(std::string_view condition_name);

@@ -12,6 +12,8 @@ Object::~Object() {
 }
 
 void Object::adopt_task(const std::shared_ptr<TaskCoreBase>& core) {
+    // Owners run a few tasks at a time, coming and going: one allocation instead of a growing series.
+    if (tasks_.capacity() == 0) tasks_.reserve(8);
     core->owner_index = tasks_.size();
     tasks_.push_back(core);
 }
