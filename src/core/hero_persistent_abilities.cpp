@@ -196,6 +196,19 @@ void PersistentAbility::unsubscribe() {
     links_.clear();
 }
 
+void PersistentAbility::on_unequipped() {
+    unsubscribe();
+    reset();
+}
+
+void AmountTextAbility::generate_desc() {
+    description = amount_text(same_amount(*this));
+}
+
+std::string AmountTextAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
+    return amount_text(format_transition(current_amount, next_amount));
+}
+
 void PersistentAbility::replace_buff(std::string_view buff_name, std::string_view display_name, int Buff::Stats::*field,
                                      int value) {
     Character* hero = run_hero();
@@ -224,11 +237,6 @@ void BlackJetsAbility::on_equipped() {
     replace_buff(POSITIVE_BUFF, DISPLAY_NAME, &Buff::Stats::speed, effect_amount);
 }
 
-void BlackJetsAbility::on_unequipped() {
-    unsubscribe();
-    reset();
-}
-
 void BlackJetsAbility::on_torch_collected(int) {
     ++torches_used;
     replace_buff(NEGATIVE_BUFF, DISPLAY_NAME, &Buff::Stats::speed, -torches_used);
@@ -240,12 +248,8 @@ void BlackJetsAbility::reset() {
     remove_buff(NEGATIVE_BUFF);
 }
 
-void BlackJetsAbility::generate_desc() {
-    description = black_jets_text(same_amount(*this));
-}
-
-std::string BlackJetsAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return black_jets_text(format_transition(current_amount, next_amount));
+std::string BlackJetsAbility::amount_text(std::string amount) const {
+    return black_jets_text(std::move(amount));
 }
 
 // ---- Blood Drinker ---------------------------------------------------------------------------
@@ -257,11 +261,6 @@ void BloodDrinkerAbility::on_equipped() {
     listen(b->stats_changed, [this](Character* c, const Dict& s, const Dict& o) { on_stats_changed(c, s, o); });
     listen(b->battle_started, [this] { on_battle_started(); });
     listen(b->battle_finished, [this] { on_battle_finished(); });
-}
-
-void BloodDrinkerAbility::on_unequipped() {
-    unsubscribe();
-    reset();
 }
 
 void BloodDrinkerAbility::on_stats_changed(Character* character, const Dict&, const Dict&) {
@@ -303,11 +302,6 @@ void CapitalPunishmentAbility::on_equipped() {
     listen(b->gold_loss, [this](int amount) { gold_has_changed(amount); });
 }
 
-void CapitalPunishmentAbility::on_unequipped() {
-    unsubscribe();
-    reset();
-}
-
 void CapitalPunishmentAbility::gold_has_changed(int) {
     const GameProgress* progress = combat_services().game_progress;
     const std::int64_t gold = progress ? progress->v1_gold : 0;
@@ -318,12 +312,8 @@ void CapitalPunishmentAbility::reset() {
     remove_buff(BUFF);
 }
 
-void CapitalPunishmentAbility::generate_desc() {
-    description = capital_punishment_text(same_amount(*this));
-}
-
-std::string CapitalPunishmentAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return capital_punishment_text(format_transition(current_amount, next_amount));
+std::string CapitalPunishmentAbility::amount_text(std::string amount) const {
+    return capital_punishment_text(std::move(amount));
 }
 
 // ---- Charged Up ------------------------------------------------------------------------------
@@ -334,11 +324,6 @@ void ChargedUpAbility::on_equipped() {
     if (!b) return;
     listen(b->player_moved, [this] { on_move(); });
     listen(b->current_screen_changed, [this](Screen screen) { on_screen_change(screen); });
-}
-
-void ChargedUpAbility::on_unequipped() {
-    unsubscribe();
-    reset();
 }
 
 void ChargedUpAbility::on_move() {
@@ -355,12 +340,8 @@ void ChargedUpAbility::reset() {
     remove_buff(BUFF);
 }
 
-void ChargedUpAbility::generate_desc() {
-    description = charged_up_text(same_amount(*this));
-}
-
-std::string ChargedUpAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return charged_up_text(format_transition(current_amount, next_amount));
+std::string ChargedUpAbility::amount_text(std::string amount) const {
+    return charged_up_text(std::move(amount));
 }
 
 // ---- Dig -------------------------------------------------------------------------------------
@@ -370,8 +351,7 @@ void DigAbility::on_equipped() {
     if (SignalBus* b = bus()) listen(b->player_moved, [this] { on_move(); });
 }
 
-void DigAbility::on_unequipped() {
-    unsubscribe();
+void DigAbility::reset() {
     steps = 0;
 }
 
@@ -414,11 +394,6 @@ void FromDeathAbility::on_equipped() {
     if (SignalBus* b = bus()) listen(b->enemy_died, [this] { on_kill(); });
 }
 
-void FromDeathAbility::on_unequipped() {
-    unsubscribe();
-    reset();
-}
-
 void FromDeathAbility::on_kill() {
     if (is_dark_now()) ++kills;
     const std::int64_t bonus = static_cast<std::int64_t>(kills) * effect_amount;
@@ -430,12 +405,8 @@ void FromDeathAbility::reset() {
     remove_buff(BUFF);
 }
 
-void FromDeathAbility::generate_desc() {
-    description = from_death_text(same_amount(*this));
-}
-
-std::string FromDeathAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return from_death_text(format_transition(current_amount, next_amount));
+std::string FromDeathAbility::amount_text(std::string amount) const {
+    return from_death_text(std::move(amount));
 }
 
 // ---- Gamble ----------------------------------------------------------------------------------
@@ -443,10 +414,6 @@ std::string FromDeathAbility::generate_upgrade_desc(int current_amount, int next
 void GambleAbility::on_equipped() {
     unsubscribe();
     if (SignalBus* b = bus()) listen(b->enemy_died, [this] { on_kill(); });
-}
-
-void GambleAbility::on_unequipped() {
-    unsubscribe();
 }
 
 void GambleAbility::on_kill() {
@@ -490,11 +457,6 @@ void GatheringLightAbility::on_equipped() {
     listen(b->enemy_died, [this] { on_kill(); });
 }
 
-void GatheringLightAbility::on_unequipped() {
-    unsubscribe();
-    reset();
-}
-
 void GatheringLightAbility::on_torch_collected(int) {
     ++torches;
     const std::int64_t bonus = static_cast<std::int64_t>(torches) * effect_amount;
@@ -510,12 +472,8 @@ void GatheringLightAbility::reset() {
     remove_buff(BUFF);
 }
 
-void GatheringLightAbility::generate_desc() {
-    description = gathering_light_text(same_amount(*this));
-}
-
-std::string GatheringLightAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return gathering_light_text(format_transition(current_amount, next_amount));
+std::string GatheringLightAbility::amount_text(std::string amount) const {
+    return gathering_light_text(std::move(amount));
 }
 
 // ---- the knight's resolve --------------------------------------------------------------------
@@ -524,11 +482,6 @@ void KnightAbility1::on_equipped() {
     unsubscribe();
     if (SignalBus* b = bus())
         listen(b->stats_changed, [this](Character* c, const Dict& s, const Dict& o) { on_stats_changed(c, s, o); });
-}
-
-void KnightAbility1::on_unequipped() {
-    unsubscribe();
-    reset();
 }
 
 void KnightAbility1::on_stats_changed(Character* character, const Dict&, const Dict&) {
@@ -567,11 +520,6 @@ void PhotosynthesisAbility::on_equipped() {
     apply_for_light();
 }
 
-void PhotosynthesisAbility::on_unequipped() {
-    unsubscribe();
-    reset();
-}
-
 void PhotosynthesisAbility::on_tier_changed(TorchlightTier) {
     apply_for_light();
 }
@@ -584,12 +532,8 @@ void PhotosynthesisAbility::reset() {
     remove_buff(BUFF);
 }
 
-void PhotosynthesisAbility::generate_desc() {
-    description = photosynthesis_text(same_amount(*this));
-}
-
-std::string PhotosynthesisAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return photosynthesis_text(format_transition(current_amount, next_amount));
+std::string PhotosynthesisAbility::amount_text(std::string amount) const {
+    return photosynthesis_text(std::move(amount));
 }
 
 // ---- Recycle ---------------------------------------------------------------------------------
@@ -599,8 +543,7 @@ void RecycleAbility::on_equipped() {
     if (SignalBus* b = bus()) listen(b->enemy_died, [this] { on_kill(); });
 }
 
-void RecycleAbility::on_unequipped() {
-    unsubscribe();
+void RecycleAbility::reset() {
     kills = 0;
 }
 
@@ -623,12 +566,8 @@ void RecycleAbility::on_kill() {
         notify(std::string(gift.message));
 }
 
-void RecycleAbility::generate_desc() {
-    description = recycle_text(same_amount(*this));
-}
-
-std::string RecycleAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return recycle_text(format_transition(current_amount, next_amount));
+std::string RecycleAbility::amount_text(std::string amount) const {
+    return recycle_text(std::move(amount));
 }
 
 // ---- Shadow Armor ----------------------------------------------------------------------------
@@ -639,11 +578,6 @@ void ShadowArmorAbility::on_equipped() {
     if (!b) return;
     listen(b->enemy_died, [this] { on_kill(); });
     listen(b->torchlight_tier_changed, [this](TorchlightTier tier) { on_tier_changed(tier); });
-}
-
-void ShadowArmorAbility::on_unequipped() {
-    unsubscribe();
-    reset();
 }
 
 void ShadowArmorAbility::on_kill() {
@@ -660,12 +594,8 @@ void ShadowArmorAbility::reset() {
     remove_buff(BUFF);
 }
 
-void ShadowArmorAbility::generate_desc() {
-    description = shadow_armor_text(same_amount(*this));
-}
-
-std::string ShadowArmorAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return shadow_armor_text(format_transition(current_amount, next_amount));
+std::string ShadowArmorAbility::amount_text(std::string amount) const {
+    return shadow_armor_text(std::move(amount));
 }
 
 // ---- Shining Armor ---------------------------------------------------------------------------
@@ -676,11 +606,6 @@ void ShiningArmorAbility::on_equipped() {
     if (!b) return;
     listen(b->enemy_died, [this] { on_kill(); });
     listen(b->torchlight_tier_changed, [this](TorchlightTier tier) { on_tier_changed(tier); });
-}
-
-void ShiningArmorAbility::on_unequipped() {
-    unsubscribe();
-    reset();
 }
 
 void ShiningArmorAbility::on_kill() {
@@ -697,12 +622,8 @@ void ShiningArmorAbility::reset() {
     remove_buff(BUFF);
 }
 
-void ShiningArmorAbility::generate_desc() {
-    description = shining_armor_text(same_amount(*this));
-}
-
-std::string ShiningArmorAbility::generate_upgrade_desc(int current_amount, int next_amount, double, double) {
-    return shining_armor_text(format_transition(current_amount, next_amount));
+std::string ShiningArmorAbility::amount_text(std::string amount) const {
+    return shining_armor_text(std::move(amount));
 }
 
 }  // namespace game

@@ -32,6 +32,10 @@ public:
     // Does nothing: these abilities act on bus events, not on combat triggers.
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
     bool hears(GlobalEnums::CombatTrigger) const override { return false; }
+    // Unsubscribes, then reset(): what a class keeps goes with its item.
+    void on_unequipped() override;
+    // Clears what the class keeps (its counter, its buffs); the default keeps nothing.
+    virtual void reset() {}
 
 protected:
     // Connects a handler with this ability as the owner.
@@ -53,8 +57,21 @@ private:
     std::vector<eng::Connection> links_;
 };
 
+// A persistent ability whose text varies by its amount alone: {amount} is the amount in the plain
+// form and "current → next" in the upgrade form.
+class AmountTextAbility : public PersistentAbility {
+public:
+    void generate_desc() override;
+    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
+                                      double next_chance = 1.0) override;
+
+protected:
+    // The class's translated text with {amount} filled by `amount`.
+    virtual std::string amount_text(std::string amount) const = 0;
+};
+
 // +amount speed while equipped, and one more -1 speed for every torch collected.
-class BlackJetsAbility : public AbilityOf<BlackJetsAbility, PersistentAbility> {
+class BlackJetsAbility : public AbilityOf<BlackJetsAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view POSITIVE_BUFF = "item_buff_black_jets_positive";
     static constexpr std::string_view NEGATIVE_BUFF = "item_buff_black_jets_negative";
@@ -63,13 +80,11 @@ public:
     int torches_used = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_torch_collected(int id);
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Max attack of a third of the hero's missing health, followed at every stat recalculation of the hero.
@@ -83,11 +98,10 @@ public:
     bool in_battle = false;  // between battle_started and battle_finished; kept over an unequip
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_stats_changed(Character* character, const Dict& stats, const Dict& old_stats);
     void on_battle_started() { in_battle = true; }
     void on_battle_finished() { in_battle = false; }
-    void reset();
+    void reset() override;
 
     void generate_desc() override;
     // No upgrade text: the bonus does not follow the level.
@@ -96,23 +110,21 @@ public:
 };
 
 // Max attack of the gold held divided by the amount, refreshed at every gain or loss of gold.
-class CapitalPunishmentAbility : public AbilityOf<CapitalPunishmentAbility, PersistentAbility> {
+class CapitalPunishmentAbility : public AbilityOf<CapitalPunishmentAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_personal_treasure";
     static constexpr std::string_view DISPLAY_NAME = "ability_capital_punishment_name";
 
     void on_equipped() override;
-    void on_unequipped() override;
     void gold_has_changed(int amount);
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Speed of the counted moves divided by the amount; entering the village starts it over.
-class ChargedUpAbility : public AbilityOf<ChargedUpAbility, PersistentAbility> {
+class ChargedUpAbility : public AbilityOf<ChargedUpAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_power_cell";
     static constexpr std::string_view DISPLAY_NAME = "ability_charged_up_name";
@@ -120,14 +132,12 @@ public:
     int steps = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_move();
     void on_screen_change(Screen new_screen);
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Every step_interval-th counted move may dig up gold, at the chance.
@@ -141,7 +151,6 @@ public:
     int steps = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_move();
 
     void generate_desc() override;
@@ -149,13 +158,14 @@ public:
                                       double next_chance = 1.0) override;
     // Takes "step_interval" (a whole number from 1) besides the base fields.
     bool read_authored(const Json& data, std::string_view source) override;
+    void reset() override;
 
 protected:
     void copy_authored_from(const Ability& other) override;
 };
 
 // Max health of the amount for every kill made in the dark.
-class FromDeathAbility : public AbilityOf<FromDeathAbility, PersistentAbility> {
+class FromDeathAbility : public AbilityOf<FromDeathAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_urn";
     static constexpr std::string_view DISPLAY_NAME = "ability_from_death_name";
@@ -163,13 +173,11 @@ public:
     int kills = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_kill();
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Every kill: one random stat +1 (at the chance) or -1, as a buff of its own that outlives the item.
@@ -180,7 +188,6 @@ public:
 
     void on_equipped() override;
     // Only stops listening: the gains and losses stay for the run.
-    void on_unequipped() override;
     void on_kill();
 
     void generate_desc() override;
@@ -189,7 +196,7 @@ public:
 };
 
 // Max attack of the amount for every torch collected, until the next kill.
-class GatheringLightAbility : public AbilityOf<GatheringLightAbility, PersistentAbility> {
+class GatheringLightAbility : public AbilityOf<GatheringLightAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_bright_gem";
     static constexpr std::string_view DISPLAY_NAME = "ability_gathering_light_name";
@@ -197,14 +204,12 @@ public:
     int torches = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_torch_collected(int id);
     void on_kill();
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // The knight's resolve: +2 max attack while the hero has armor (battle armor in battle). It keeps the
@@ -216,11 +221,10 @@ public:
     static constexpr int MAX_ATTACK = 2;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_stats_changed(Character* character, const Dict& stats, const Dict& old_stats);
     // Adds the unique buff; refused (no recalculation) while one is held.
     void apply_buff();
-    void reset();
+    void reset() override;
 
     // The generic proc, unlike the other persistent abilities.
     void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character) override {
@@ -230,40 +234,37 @@ public:
 };
 
 // Max health of the amount in light, minus the amount in the dark.
-class PhotosynthesisAbility : public AbilityOf<PhotosynthesisAbility, PersistentAbility> {
+class PhotosynthesisAbility : public AbilityOf<PhotosynthesisAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_bark";
     static constexpr std::string_view DISPLAY_NAME = "ability_photosynthesis_name";
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_tier_changed(TorchlightTier tier);
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
 
 private:
     void apply_for_light();
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Every amount-th kill makes one random consumable.
-class RecycleAbility : public AbilityOf<RecycleAbility, PersistentAbility> {
+class RecycleAbility : public AbilityOf<RecycleAbility, AmountTextAbility> {
 public:
     int kills = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_kill();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Max armor of the dark kills divided by the amount; bright light starts it over.
-class ShadowArmorAbility : public AbilityOf<ShadowArmorAbility, PersistentAbility> {
+class ShadowArmorAbility : public AbilityOf<ShadowArmorAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_shadow_armor";
     static constexpr std::string_view DISPLAY_NAME = "ability_shadow_armor_name";
@@ -271,18 +272,16 @@ public:
     int kills = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_kill();
     void on_tier_changed(TorchlightTier tier);
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 // Max armor of the bright-light kills divided by the amount; the dark starts it over.
-class ShiningArmorAbility : public AbilityOf<ShiningArmorAbility, PersistentAbility> {
+class ShiningArmorAbility : public AbilityOf<ShiningArmorAbility, AmountTextAbility> {
 public:
     static constexpr std::string_view BUFF = "item_buff_shining_armor";
     static constexpr std::string_view DISPLAY_NAME = "ability_shining_armor_name";
@@ -290,14 +289,12 @@ public:
     int kills = 0;
 
     void on_equipped() override;
-    void on_unequipped() override;
     void on_kill();
     void on_tier_changed(TorchlightTier tier);
-    void reset();
+    void reset() override;
 
-    void generate_desc() override;
-    std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
-                                      double next_chance = 1.0) override;
+protected:
+    std::string amount_text(std::string amount) const override;
 };
 
 }  // namespace game
