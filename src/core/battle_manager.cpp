@@ -107,9 +107,19 @@ void BattleManager::fire_items(Character& side, CombatTrigger which, bool with_c
     if (with_class && side.class_inventory) side.class_inventory->process_items_on_trigger(which);
 }
 
+eng::WaitAwaiter BattleManager::fire(Character& side, CombatTrigger which) {
+    fire_items(side, which, true);
+    side.tick_conditions(which);
+    return eng::next_frame();
+}
+
 eng::Task<> BattleManager::trigger(Character& side, CombatTrigger which, bool with_class, bool with_conditions) {
     fire_items(side, which, with_class);
-    if (with_conditions) co_await side.process_conditions_on_trigger(which);
+    if (with_conditions) {
+        // The conditions pass and its closing frame, without a task of its own.
+        side.tick_conditions(which);
+        co_await eng::next_frame();
+    }
     if (queue_busy()) co_await drain();
 }
 
@@ -209,8 +219,10 @@ eng::Task<> BattleManager::start_new_round() {
     ++round_count;
     round_started.emit(round_count);
     first_character = determine_initiative();
-    co_await trigger(*hero, CombatTrigger::ROUND_START);
-    co_await trigger(*enemy, CombatTrigger::ROUND_START);
+    co_await fire(*hero, CombatTrigger::ROUND_START);
+    if (queue_busy()) co_await drain();
+    co_await fire(*enemy, CombatTrigger::ROUND_START);
+    if (queue_busy()) co_await drain();
     if (someone_is_dead) co_return;
     second_character = first_character == hero.get() ? enemy.get() : hero.get();
     (void)turn_start(first_character);
@@ -331,7 +343,8 @@ eng::Task<> BattleManager::execute_strikes(Character* attacker, Character* targe
             co_await eng::next_frame();
         else
             co_await wait_attack_animation(strike);
-        co_await trigger(*attacker, CombatTrigger::ON_STRIKE);
+        co_await fire(*attacker, CombatTrigger::ON_STRIKE);
+        if (queue_busy()) co_await drain();
     }
 }
 

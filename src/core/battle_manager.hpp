@@ -102,6 +102,10 @@ private:
     // The side's items (and class items) hear the trigger; trigger() adds the conditions' pass and
     // the drain of what they queued.
     void fire_items(Character& side, GlobalEnums::CombatTrigger which, bool with_class);
+    // The same as trigger() with class items and conditions, for the loop's hot paths: the side hears
+    // it at once and the caller waits the conditions pass's closing frame, then drains, with no task
+    // of its own.
+    eng::WaitAwaiter fire(Character& side, GlobalEnums::CombatTrigger which);
     eng::Task<> trigger(Character& side, GlobalEnums::CombatTrigger trigger, bool with_class = true,
                         bool with_conditions = true);
     eng::WaitAwaiter wait_turn(double seconds) const;

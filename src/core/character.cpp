@@ -392,7 +392,9 @@ void Character::process_item_triggers(CombatTrigger trigger) {
 eng::Task<void> Character::process_trigger(CombatTrigger trigger) {
     if (inventory) inventory->process_items_on_trigger(trigger);
     if (class_inventory) class_inventory->process_items_on_trigger(trigger);
-    co_await process_conditions_on_trigger(trigger);
+    // The conditions pass and its closing frame, without a task of its own.
+    tick_conditions(trigger);
+    co_await eng::next_frame();
 }
 
 void Character::announce_conditions_changed() {
@@ -504,7 +506,11 @@ void Character::new_battle_setup() {
 }
 
 eng::Task<void> Character::new_turn_setup() {
-    co_await process_trigger(CombatTrigger::TURN_START);
+    // process_trigger(TURN_START), written out: this runs every turn.
+    if (inventory) inventory->process_items_on_trigger(CombatTrigger::TURN_START);
+    if (class_inventory) class_inventory->process_items_on_trigger(CombatTrigger::TURN_START);
+    tick_conditions(CombatTrigger::TURN_START);
+    co_await eng::next_frame();
     if (EffectQueue* queue = combat_services().effect_queue; queue && queue->queue_is_processing)
         co_await queue->drain();
 }
