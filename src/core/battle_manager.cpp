@@ -98,8 +98,9 @@ eng::Task<> BattleManager::pause_gate() {
     while (is_paused) co_await unpaused;
 }
 
-eng::Task<> BattleManager::drain() {
-    co_await game_.effect_queue().drain();
+eng::SignalAwaiter<> BattleManager::drain() {
+    // Entered only while the queue is busy, so its next "all processed" is this batch's end.
+    return eng::operator co_await(game_.effect_queue().all_effects_processed);
 }
 
 void BattleManager::fire_items(Character& side, CombatTrigger which, bool with_class) {

@@ -94,10 +94,10 @@ private:
 
     eng::Task<> opening();
     // The gates and waits below run many times a battle: callers enter pause_gate only while paused,
-    // drain only while the effect queue is busy, and wait_attack_animation only outside instant
-    // battles, so an idle gate costs no coroutine frame.
+    // drain (the end of the queue's batch) only while the effect queue is busy, and
+    // wait_attack_animation only outside instant battles, so an idle gate costs no coroutine frame.
     eng::Task<> pause_gate();
-    eng::Task<> drain();
+    eng::SignalAwaiter<> drain();
     bool queue_busy() const;
     // The side's items (and class items) hear the trigger; trigger() adds the conditions' pass and
     // the drain of what they queued.

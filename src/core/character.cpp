@@ -512,7 +512,7 @@ eng::Task<void> Character::new_turn_setup() {
     tick_conditions(CombatTrigger::TURN_START);
     co_await eng::next_frame();
     if (EffectQueue* queue = combat_services().effect_queue; queue && queue->queue_is_processing)
-        co_await queue->drain();
+        co_await queue->all_effects_processed;  // the batch under way, as drain() would wait
 }
 
 void Character::setup_torchlight_buff(CombatEffect effect, int amount) {
