@@ -46,7 +46,9 @@ int CharacterStats::grown_value(int base, double growth, int tier) {
     // to 61. The nudge lets a half that is meant to be a half round away from zero.
     value += std::copysign(1e-9, value);
     value = std::clamp(value, -static_cast<double>(STAT_LIMIT), static_cast<double>(STAT_LIMIT));
-    return static_cast<int>(std::round(value));
+    // Half away from zero, as std::round, without the library call (this runs at every recalculation
+    // of an enemy); the value is small, so adding the half is exact enough.
+    return static_cast<int>(value >= 0.0 ? value + 0.5 : value - 0.5);
 }
 
 void CharacterStats::write_tier_scaling(const CharacterStats& authored, int tier) {
