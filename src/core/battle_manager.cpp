@@ -109,8 +109,7 @@ void BattleManager::fire_items(Character& side, CombatTrigger which, bool with_c
 }
 
 eng::WaitAwaiter BattleManager::fire(Character& side, CombatTrigger which) {
-    fire_items(side, which, true);
-    side.tick_conditions(which);
+    side.fire_trigger(which);
     return eng::next_frame();
 }
 

@@ -1,7 +1,6 @@
 #include "core/character.hpp"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -21,6 +20,7 @@
 #include "engine/console.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_tree.hpp"
+#include "engine/small_list.hpp"
 
 namespace game {
 
@@ -380,7 +380,6 @@ void Character::dungeon_heal(int amount) {
 void Character::fire_trigger(CombatTrigger trigger) {
     if (inventory) inventory->process_items_on_trigger(trigger);
     if (class_inventory) class_inventory->process_items_on_trigger(trigger);
-    // Nobody waits for this pass, so its closing frame wait would be a coroutine doing nothing.
     tick_conditions(trigger);
 }
 
@@ -390,10 +389,8 @@ void Character::process_item_triggers(CombatTrigger trigger) {
 }
 
 eng::Task<void> Character::process_trigger(CombatTrigger trigger) {
-    if (inventory) inventory->process_items_on_trigger(trigger);
-    if (class_inventory) class_inventory->process_items_on_trigger(trigger);
-    // The conditions pass and its closing frame, without a task of its own.
-    tick_conditions(trigger);
+    // The conditions pass's closing frame, waited here rather than in a task of its own.
+    fire_trigger(trigger);
     co_await eng::next_frame();
 }
 
@@ -450,19 +447,10 @@ eng::Task<void> Character::process_conditions_on_trigger(CombatTrigger trigger) 
 void Character::tick_conditions(CombatTrigger trigger) {
     // A tick only queues effects, but the list is walked as it stood when the pass began.
     if (!conditions.empty()) {
-        // A fighter holds a handful of conditions: the snapshot stays on the stack unless it is long.
-        constexpr std::size_t INLINE = 8;
-        std::array<std::shared_ptr<Condition>, INLINE> near;
-        std::vector<std::shared_ptr<Condition>> far;
-        const std::size_t count = conditions.size();
-        if (count <= INLINE)
-            std::copy(conditions.begin(), conditions.end(), near.begin());
-        else
-            far = conditions;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::shared_ptr<Condition>& condition = count <= INLINE ? near[i] : far[i];
-            if (condition && condition->tick_trigger == trigger) condition->tick(*this);
-        }
+        eng::SmallList<std::shared_ptr<Condition>, 8> held;
+        for (const auto& condition : conditions) held.push_back(condition);
+        for (std::size_t i = 0; i < held.size(); ++i)
+            if (held[i] && held[i]->tick_trigger == trigger) held[i]->tick(*this);
         std::erase_if(conditions,
                       [](const std::shared_ptr<Condition>& condition) { return !condition || condition->stacks <= 0; });
     }
@@ -506,10 +494,8 @@ void Character::new_battle_setup() {
 }
 
 eng::Task<void> Character::new_turn_setup() {
-    // process_trigger(TURN_START), written out: this runs every turn.
-    if (inventory) inventory->process_items_on_trigger(CombatTrigger::TURN_START);
-    if (class_inventory) class_inventory->process_items_on_trigger(CombatTrigger::TURN_START);
-    tick_conditions(CombatTrigger::TURN_START);
+    // process_trigger(TURN_START) without a task of its own: this runs every turn.
+    fire_trigger(CombatTrigger::TURN_START);
     co_await eng::next_frame();
     if (EffectQueue* queue = combat_services().effect_queue; queue && queue->queue_is_processing)
         co_await queue->all_effects_processed;  // the batch under way, as drain() would wait

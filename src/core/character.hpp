@@ -132,10 +132,12 @@ public:
     // Hands an effect to the effect queue (dropped when there is none).
     void queue_effect(QueuedEffect effect);
 
-private:
-    // The defender's side of a blow: every holder runs at once and nobody waits for the conditions'
-    // closing frame.
+    // Bag items, class items, then the conditions pass, all at once and without the pass's closing
+    // frame: the defender's side of a blow, which nobody waits for, and the step the waiting callers
+    // (process_trigger, new_turn_setup, the battle loop) take before they wait that frame themselves.
     void fire_trigger(GlobalEnums::CombatTrigger trigger);
+
+private:
     void announce_conditions_changed();
     int speed_per_extra_strike() const;
 

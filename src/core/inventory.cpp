@@ -11,6 +11,7 @@
 #include "core/item.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/console.hpp"
+#include "engine/small_list.hpp"
 
 namespace game {
 
@@ -144,18 +145,12 @@ bool Inventory::try_level_up_item(const Item& item, int level_bump) {
 void Inventory::process_items_on_trigger(GlobalEnums::CombatTrigger trigger) {
     // A snapshot: an ability may change the bag while it reacts (a proc never adds or removes items
     // today, but the order of the items present when the trigger fired is the one that counts).
-    // The outermost pass reuses one buffer (this runs on every trigger); a pass nested inside a proc
-    // takes its own.
-    std::vector<std::shared_ptr<Item>> nested;
-    std::vector<std::shared_ptr<Item>>& current = trigger_depth_ == 0 ? trigger_snapshot_ : nested;
     // Only the items with an ability that answers the trigger are asked.
+    eng::SmallList<std::shared_ptr<Item>, 8> current;
     for (const auto& item : items)
         if (item && item->hears(trigger)) current.push_back(item);
-    ++trigger_depth_;
-    for (const auto& item : current)
-        if (!item->call_trigger_hook(trigger)) break;  // a trigger no item hook passes on
-    --trigger_depth_;
-    current.clear();
+    for (std::size_t i = 0; i < current.size(); ++i)
+        if (!current[i]->call_trigger_hook(trigger)) break;  // a trigger no item hook passes on
 }
 
 // ---- ConsumableInventory ---------------------------------------------------------------------

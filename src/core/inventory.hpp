@@ -62,8 +62,6 @@ public:
 
 private:
     Capacity capacity_;
-    std::vector<std::shared_ptr<Item>> trigger_snapshot_;
-    int trigger_depth_ = 0;
 };
 
 class ConsumableInventory {

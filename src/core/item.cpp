@@ -8,6 +8,7 @@
 #include "core/character_stats.hpp"
 #include "core/record_check.hpp"
 #include "core/resource_cache.hpp"
+#include "engine/small_list.hpp"
 
 namespace game {
 
@@ -180,24 +181,11 @@ void Item::build_abilities_from_templates() {
 
 void Item::proc_abilities(CombatTrigger trigger) {
     // A snapshot of the abilities that answer the trigger: one may level or rebuild the item while it
-    // reacts. Items hold one or two abilities and this runs on every trigger, so the list is on the
-    // stack unless it is long.
-    constexpr std::size_t INLINE = 4;
-    std::array<std::shared_ptr<Ability>, INLINE> near;
-    std::vector<std::shared_ptr<Ability>> far;
-    std::size_t count = 0;
-    for (const auto& ability : abilities) {
-        if (!ability || !ability->hears(trigger)) continue;
-        if (count < INLINE)
-            near[count] = ability;
-        else
-            far.push_back(ability);
-        ++count;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Ability& ability = i < INLINE ? *near[i] : *far[i - INLINE];
-        ability.try_proc(trigger, item_owner);
-    }
+    // reacts.
+    eng::SmallList<std::shared_ptr<Ability>, 4> answering;
+    for (const auto& ability : abilities)
+        if (ability && ability->hears(trigger)) answering.push_back(ability);
+    for (std::size_t i = 0; i < answering.size(); ++i) answering[i]->try_proc(trigger, item_owner);
 }
 
 bool Item::hears(CombatTrigger trigger) const {
