@@ -29,9 +29,8 @@ std::string LogLine::formatted() const {
 
 void emit_line(LogLevel level, std::string_view subsystem, std::string_view text) {
     ConsoleState& s = state();
-    if (level == LogLevel::DEBUG && !s.debug) return;
     if (level == LogLevel::ERROR) ++s.errors;
-    if (s.quiet && s.captures.empty()) return;  // nobody reads it
+    if (!console_takes(level)) return;  // nobody reads it
     LogLine line{level, std::string(subsystem), std::string(text)};
     if (!s.quiet) {
         std::string out = line.formatted();

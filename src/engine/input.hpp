@@ -167,6 +167,10 @@ private:
 
     const Action* find(std::string_view name) const;  // warns once for unknown names
     const Action* find(const ActionRef& action) const;
+    // The polled states of a found action (false for none).
+    static bool held(const Action* a);
+    bool pressed_this_frame(const Action* a) const;
+    bool released_this_frame(const Action* a) const;
     Action* find_mutable(std::string_view name);
     std::optional<std::size_t> index_of(std::string_view name) const;
     std::vector<std::size_t> bound_actions(const Source& s) const;
