@@ -194,6 +194,16 @@ public:
 protected:
     // The control's own handling of an event; true consumes it.
     virtual bool on_gui_input(InputEvent& /*ev*/) { return false; }
+    // Every touch of a finger held by this control or by a control inside it (its press, moves
+    // and lift), before the holder sees it, innermost control first. Returning true for a move
+    // takes the finger over: the move is consumed, the control that held the finger is told
+    // (finger_taken), and the finger's later moves and its lift come to this control. A scroll
+    // area takes a finger this way once it is dragged across the area.
+    virtual bool watch_touch(const InputEvent& /*ev*/) { return false; }
+    // The finger this control held was taken over by a control around it: end what it started.
+    virtual void finger_taken(std::int64_t /*finger*/) {}
+    // The focus went to `c`, a control inside this one (after `c` emitted focus_entered).
+    virtual void descendant_focused(Control* /*c*/) {}
     // Containers place their children here, when a layout was queued.
     virtual void layout_children() {}
     virtual bool is_container() const { return false; }

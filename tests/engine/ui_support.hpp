@@ -31,6 +31,15 @@ inline eng::InputEvent mouse_motion(eng::Vec2 at) {
     return ev;
 }
 
+// `notches` above 0 scroll towards the end.
+inline eng::InputEvent wheel(eng::Vec2 at, float notches) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::MOUSE_WHEEL;
+    ev.position = at;
+    ev.wheel = {0, notches};
+    return ev;
+}
+
 inline eng::InputEvent finger(eng::Vec2 at, bool down, std::int64_t id, bool drag = false) {
     eng::InputEvent ev;
     ev.kind = eng::InputEventKind::TOUCH;
