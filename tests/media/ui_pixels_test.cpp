@@ -17,6 +17,7 @@
 #include "engine/progress_bar.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
+#include "engine/touch_button.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -195,4 +196,45 @@ TEST_F(UiPixels, ClickMaskCountsOnlyOpaqueTexels) {
     render();
     EXPECT_EQ(colour_at(50, 50), "blue");
     EXPECT_EQ(colour_at(350, 50), "black");
+}
+
+TEST_F(UiPixels, TouchButtonTakesTouchesWhereItsPressedSheetCellIsOpaque) {
+    const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
+    write_png("pad.png", 4, 1, {c0, c1, c2, c3});
+    write_png("pads.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    auto* below = tree.root()->add<Button>("Below");
+    below->set_rect({{0, 0}, {400, 100}});
+    auto* pad = tree.root()->add<TouchButton>("TouchRest", "rest");
+    pad->set_texture(ButtonState::NORMAL, "pad.png");
+    pad->set_rect({{0, 0}, {400, 100}});
+    std::string hit;
+    below->pressed.connect([&] { hit = "below"; });
+    pad->button_down.connect([&] { hit = "pad"; });
+
+    struct Case {
+        const char* what;
+        std::string picture;
+        Rect2 region;
+        const char* col[4];
+    };
+    const Case cases[] = {
+        {.what = "a sheet cell", .picture = "pads.png", .region = {{4, 0}, {4, 1}}, .col = {"below", "below", "pad", "pad"}},
+        {.what = "a whole picture", .picture = "pad.png", .region = {}, .col = {"pad", "pad", "pad", "pad"}},
+    };
+    for (const Case& c : cases) {
+        pad->set_texture(ButtonState::PRESSED, c.picture, c.region);
+        for (int i = 0; i < 4; ++i) {
+            hit.clear();
+            for (bool down : {true, false}) {
+                InputEvent ev;
+                ev.kind = InputEventKind::TOUCH;
+                ev.device = 1;
+                ev.position = {static_cast<float>(100 * i + 50), 50};
+                ev.pressed = down;
+                tree.input().push_event(ev);
+            }
+            tree.step(PHYSICS_DT);
+            EXPECT_EQ(hit, c.col[i]) << c.what << ", column " << i;
+        }
+    }
 }
