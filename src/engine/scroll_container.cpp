@@ -1,5 +1,7 @@
 #include "engine/scroll_container.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -215,6 +217,11 @@ void ScrollContainer::ensure_control_visible(Control* c) {
     } else if (bottom > size().y) {
         scroll_by(std::min(bottom - size().y, top));
     }
+}
+
+std::string ScrollContainer::debug_properties() const {
+    return Container::debug_properties() +
+           fmt::format(" scroll={:g}/{:g}{}", scroll_vertical(), max_scroll(), follow_end_ ? " follow_end" : "");
 }
 
 void ScrollContainer::exit_tree() {

@@ -87,6 +87,7 @@ public:
     void ensure_control_visible(Control* c);
 
     Vec2 minimum_size() const override;
+    std::string debug_properties() const override;
 
 protected:
     void place_children() override;
