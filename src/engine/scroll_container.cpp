@@ -11,7 +11,7 @@ namespace eng {
 
 // ---- VScrollBar -----------------------------------------------------------------------------
 
-VScrollBar::VScrollBar(std::string name) : Range(std::move(name)) {
+VScrollBar::VScrollBar(std::string name) : DragRange(std::move(name)) {
     set_range(0, 0);
     set_step(1);  // whole pixels: pixel art never sits between two
 }
@@ -29,7 +29,7 @@ Rect2 VScrollBar::grabber_rect() const {
     return {{0, y}, {size().x, len}};
 }
 
-bool VScrollBar::press_at(Vec2 canvas_point) {
+bool VScrollBar::press(Vec2 canvas_point) {
     const float y = to_local(canvas_point).y;
     const Rect2 g = grabber_rect();
     if (y < g.position.y) {
@@ -43,66 +43,15 @@ bool VScrollBar::press_at(Vec2 canvas_point) {
     return false;
 }
 
-void VScrollBar::drag_to(Vec2 canvas_point) {
+void VScrollBar::drag(Vec2 canvas_point) {
     const float travel = size().y - grabber_rect().size.y;
     if (travel <= 0) return;
     set_ratio((to_local(canvas_point).y - grab_offset_) / travel);
 }
 
-bool VScrollBar::on_gui_input(InputEvent& ev) {
-    switch (ev.kind) {
-        case InputEventKind::MOUSE_BUTTON:
-            if (ev.mouse_button != MouseButton::LEFT) return false;
-            if (ev.pressed) {
-                mouse_drag_ = press_at(ev.position);
-            } else {
-                mouse_drag_ = false;
-            }
-            return true;
-        case InputEventKind::MOUSE_MOTION:
-            if (!mouse_drag_) return false;
-            drag_to(ev.position);
-            return true;
-        case InputEventKind::TOUCH:
-            if (ev.pressed && !ev.drag) {
-                if (!finger_ && press_at(ev.position)) finger_ = ev.device;
-                return true;
-            }
-            if (finger_ != ev.device) return false;
-            if (ev.drag) {
-                drag_to(ev.position);
-            } else {
-                finger_.reset();
-            }
-            return true;
-        default:
-            return false;
-    }
-}
-
-void VScrollBar::finger_taken(std::int64_t finger) {
-    if (finger_ == finger) finger_.reset();
-}
-
-void VScrollBar::exit_tree() {
-    mouse_drag_ = false;
-    finger_.reset();
-    Range::exit_tree();
-}
-
-void VScrollBar::on_visibility_changed() {
-    if (!is_visible_in_tree()) {
-        mouse_drag_ = false;
-        finger_.reset();
-    }
-    Range::on_visibility_changed();
-}
-
 void VScrollBar::draw(Renderer& r, const Transform2& xf, Color m) {
     if (const StyleBox* track = theme_style("scroll")) track->draw(r, xf, Rect2{{0, 0}, size()}, m);
-    const StyleBox* grabber = is_dragging() || is_hovered() ? theme_style("grabber_highlight") : nullptr;
-    if (!grabber) grabber = theme_style("grabber");
-    if (grabber) grabber->draw(r, xf, grabber_rect(), m);
+    draw_grabber(r, xf, grabber_rect(), m, is_dragging() || is_hovered());
 }
 
 // ---- ScrollContainer ------------------------------------------------------------------------

@@ -27,7 +27,7 @@ namespace eng {
 
 // The scroll bar: its value is the scroll offset, from 0 to the content's overflow; its page is
 // the visible length, which sets the grabber's length.
-class VScrollBar : public Range {
+class VScrollBar : public DragRange {
 public:
     explicit VScrollBar(std::string name = "VScrollBar");
     const char* type_name() const override { return "VScrollBar"; }
@@ -36,27 +36,19 @@ public:
     void set_page(double p) { page_ = p > 0 ? p : 0; }
     // The grabber in the bar's own space.
     Rect2 grabber_rect() const;
-    bool is_dragging() const { return mouse_drag_ || finger_.has_value(); }
 
     Vec2 minimum_size() const override;
     void draw(Renderer& r, const Transform2& xf, Color m) override;
 
 protected:
-    bool on_gui_input(InputEvent& ev) override;
-    void finger_taken(std::int64_t finger) override;
-    void exit_tree() override;
-    void on_visibility_changed() override;
+    // Above or below the grabber a press pages; on the grabber it starts a drag, which keeps the
+    // grabber where the pointer took it.
+    bool press(Vec2 canvas_point) override;
+    void drag(Vec2 canvas_point) override;
 
 private:
-    // A press at a point of the bar: above or below the grabber it pages; true when it is on the
-    // grabber, which then follows the pointer.
-    bool press_at(Vec2 canvas_point);
-    void drag_to(Vec2 canvas_point);
-
     double page_ = 0;
     float grab_offset_ = 0;  // from the grabber's top to the pointer, while dragging
-    bool mouse_drag_ = false;
-    std::optional<std::int64_t> finger_;
 };
 
 class ScrollContainer : public Container {

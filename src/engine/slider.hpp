@@ -9,21 +9,17 @@
 // "grabber_area" (the track from its left end to the grabber's centre), "grabber", and
 // "grabber_highlight" (hovered, focused or dragged; falls back to "grabber"); constant
 // "grabber_width" (default: the slider's height). The grabber is as tall as the slider.
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "engine/range.hpp"
 
 namespace eng {
 
-class HSlider : public Range {
+class HSlider : public DragRange {
 public:
     explicit HSlider(std::string name = "HSlider");
     const char* type_name() const override { return "HSlider"; }
 
-    // Held by the mouse or a finger now.
-    bool is_dragging() const { return mouse_drag_ || finger_.has_value(); }
     // The grabber in the slider's own space.
     Rect2 grabber_rect() const;
 
@@ -31,18 +27,12 @@ public:
 
 protected:
     bool on_gui_input(InputEvent& ev) override;
-    void finger_taken(std::int64_t finger) override;
-    void exit_tree() override;
-    void on_visibility_changed() override;
+    // Both put the grabber's centre under the point.
+    bool press(Vec2 canvas_point) override;
+    void drag(Vec2 canvas_point) override;
 
 private:
     float grabber_width() const;
-    // The value whose grabber centre is under a canvas point.
-    void drag_to(Vec2 canvas_point);
-    void end_drag();
-
-    bool mouse_drag_ = false;
-    std::optional<std::int64_t> finger_;
 };
 
 }  // namespace eng

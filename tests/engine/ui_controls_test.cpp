@@ -15,6 +15,7 @@
 
 using namespace eng;
 using ui_test::finger;
+using ui_test::key;
 using ui_test::mouse_button;
 using ui_test::mouse_motion;
 using ui_test::RecordingRenderer;
@@ -249,14 +250,6 @@ struct SliderTest : UiTest {
         below = tree.root()->add<Button>("SFXVol");
         below->set_rect({{100, 200}, {220, 20}});
     }
-    void key(Key k, bool down, bool echo = false) {
-        InputEvent ev;
-        ev.kind = InputEventKind::KEY;
-        ev.key = k;
-        ev.pressed = down;
-        ev.echo = echo;
-        push(ev);
-    }
 };
 
 }  // namespace
@@ -275,10 +268,10 @@ TEST_F(SliderTest, StepsByKeysAndFollowsThePointerWithinItsRange) {
         {.what = "held key repeats",
          .act =
              [](SliderTest& t) {
-                 t.key(Key::RIGHT, true);
-                 t.key(Key::RIGHT, true, true);
-                 t.key(Key::RIGHT, true, true);
-                 t.key(Key::RIGHT, false);
+                 t.push(key(Key::RIGHT, true));
+                 t.push(key(Key::RIGHT, true, true));
+                 t.push(key(Key::RIGHT, true, true));
+                 t.push(key(Key::RIGHT, false));
                  t.step();
              },
          .want = 80,

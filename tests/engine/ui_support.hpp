@@ -15,6 +15,15 @@
 
 namespace ui_test {
 
+inline eng::InputEvent key(eng::Key k, bool down, bool echo = false) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::KEY;
+    ev.key = k;
+    ev.pressed = down;
+    ev.echo = echo;
+    return ev;
+}
+
 inline eng::InputEvent mouse_button(eng::Vec2 at, bool down, eng::MouseButton b = eng::MouseButton::LEFT) {
     eng::InputEvent ev;
     ev.kind = eng::InputEventKind::MOUSE_BUTTON;

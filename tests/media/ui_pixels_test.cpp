@@ -105,6 +105,24 @@ struct UiPixels : ::testing::Test {
         }
         tree.step(PHYSICS_DT);
     }
+    void tap(Vec2 p) {
+        for (bool down : {true, false}) {
+            InputEvent ev;
+            ev.kind = InputEventKind::TOUCH;
+            ev.device = 1;
+            ev.position = p;
+            ev.pressed = down;
+            tree.input().push_event(ev);
+        }
+        tree.step(PHYSICS_DT);
+    }
+    // "mask.png": four columns of falling opacity (opaque, mostly, barely, not at all);
+    // "sheet.png": a sheet whose second cell is the same columns reversed.
+    void write_opacity_columns() {
+        const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
+        write_png("mask.png", 4, 1, {c0, c1, c2, c3});
+        write_png("sheet.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    }
 };
 
 constexpr Rgba DARK{64, 64, 64, 255}, MID{128, 128, 128, 255}, LIGHT{192, 192, 192, 255};
@@ -155,11 +173,8 @@ TEST_F(UiPixels, LayerTintAndProgressFillShowOnScreen) {
 }
 
 TEST_F(UiPixels, ClickMaskCountsOnlyOpaqueTexels) {
-    // Four columns of falling opacity; a button below catches what the mask lets through.
-    const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
-    write_png("mask.png", 4, 1, {c0, c1, c2, c3});
-    // A sheet whose second cell is the same columns reversed.
-    write_png("sheet.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    // A button below catches what the mask lets through.
+    write_opacity_columns();
     auto* below = tree.root()->add<Button>("Below");
     below->set_rect({{0, 0}, {400, 100}});
     auto* top = tree.root()->add<TextureButton>("Top");
@@ -199,13 +214,11 @@ TEST_F(UiPixels, ClickMaskCountsOnlyOpaqueTexels) {
 }
 
 TEST_F(UiPixels, TouchButtonTakesTouchesWhereItsPressedSheetCellIsOpaque) {
-    const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
-    write_png("pad.png", 4, 1, {c0, c1, c2, c3});
-    write_png("pads.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    write_opacity_columns();
     auto* below = tree.root()->add<Button>("Below");
     below->set_rect({{0, 0}, {400, 100}});
     auto* pad = tree.root()->add<TouchButton>("TouchRest", "rest");
-    pad->set_texture(ButtonState::NORMAL, "pad.png");
+    pad->set_texture(ButtonState::NORMAL, "mask.png");
     pad->set_rect({{0, 0}, {400, 100}});
     std::string hit;
     below->pressed.connect([&] { hit = "below"; });
@@ -218,22 +231,17 @@ TEST_F(UiPixels, TouchButtonTakesTouchesWhereItsPressedSheetCellIsOpaque) {
         const char* col[4];
     };
     const Case cases[] = {
-        {.what = "a sheet cell", .picture = "pads.png", .region = {{4, 0}, {4, 1}}, .col = {"below", "below", "pad", "pad"}},
-        {.what = "a whole picture", .picture = "pad.png", .region = {}, .col = {"pad", "pad", "pad", "pad"}},
+        {.what = "a sheet cell",
+         .picture = "sheet.png",
+         .region = {{4, 0}, {4, 1}},
+         .col = {"below", "below", "pad", "pad"}},
+        {.what = "a whole picture", .picture = "mask.png", .region = {}, .col = {"pad", "pad", "pad", "pad"}},
     };
     for (const Case& c : cases) {
         pad->set_texture(ButtonState::PRESSED, c.picture, c.region);
         for (int i = 0; i < 4; ++i) {
             hit.clear();
-            for (bool down : {true, false}) {
-                InputEvent ev;
-                ev.kind = InputEventKind::TOUCH;
-                ev.device = 1;
-                ev.position = {static_cast<float>(100 * i + 50), 50};
-                ev.pressed = down;
-                tree.input().push_event(ev);
-            }
-            tree.step(PHYSICS_DT);
+            tap({static_cast<float>(100 * i + 50), 50});
             EXPECT_EQ(hit, c.col[i]) << c.what << ", column " << i;
         }
     }
