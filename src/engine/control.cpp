@@ -228,6 +228,8 @@ Transform2 Control::canvas_transform() const {
     return g;
 }
 
+void Control::set_clip_contents(bool on) { clip_contents_ = on; }
+
 Rect2 Control::canvas_rect() const {
     return canvas_transform().apply(Rect2{{0, 0}, size_});
 }

@@ -104,6 +104,11 @@ public:
     // What the anchors measure against: the parent control's size, else the canvas.
     Vec2 parent_area_size() const;
 
+    // ---- clipping: when on, everything the control's descendants draw is cut to the control's
+    // rectangle on the canvas (within any clip around it). The control's own drawing is not cut.
+    void set_clip_contents(bool on);
+    bool clip_contents() const { return clip_contents_; }
+
     // ---- anchors (0..1 of the parent's size) and offsets (pixels from the anchors)
     float anchor(Side s) const { return anchors_[static_cast<int>(s)]; }
     // By default the offset changes so that the edge stays where it is.
@@ -262,6 +267,7 @@ private:
     std::map<std::string, int, std::less<>> constant_overrides_;
     std::map<std::string, StyleBox, std::less<>> style_overrides_;
     bool layout_pending_ = false;
+    bool clip_contents_ = false;
 };
 
 // Whether the event stands for `action` pressed (repeats included when `echo`) or released;

@@ -19,6 +19,15 @@ std::optional<int> draw_layer(const Control* c) {
     return 0;
 }
 
+// Whether a canvas point lies inside every clip around a control: what a clip cuts away is not
+// there to be clicked.
+bool inside_clips(const Control* c, Vec2 p) {
+    for (const Node* n = c->parent(); n; n = n->parent())
+        if (auto* a = dynamic_cast<const Control*>(n); a && a->clip_contents() && !a->canvas_rect().has_point(p))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Gui::Gui(SceneTree& tree) : tree_(tree), default_theme_(std::make_unique<Theme>()) {
@@ -59,7 +68,7 @@ Control* Gui::control_at(Vec2 p) const {
         if (!layer) continue;
         const int z = c->effective_z();
         if (best && (*layer < best_layer || (*layer == best_layer && z <= best_z))) continue;
-        if (!c->is_visible_in_tree() || !c->has_point(c->to_local(p))) continue;
+        if (!c->is_visible_in_tree() || !c->has_point(c->to_local(p)) || !inside_clips(c, p)) continue;
         best = c;
         best_layer = *layer;
         best_z = z;

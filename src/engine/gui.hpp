@@ -31,7 +31,8 @@ public:
     Gui& operator=(const Gui&) = delete;
 
     Control* focus_owner() const;
-    // The topmost control under a canvas point that takes the pointer; null when none.
+    // The topmost control under a canvas point that takes the pointer, where no clip around it
+    // cuts the point away; null when none.
     Control* control_at(Vec2 canvas_point) const;
     bool is_hovered(const Control* c) const;
 

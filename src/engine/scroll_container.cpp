@@ -57,6 +57,7 @@ void VScrollBar::draw(Renderer& r, const Transform2& xf, Color m) {
 // ---- ScrollContainer ------------------------------------------------------------------------
 
 ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) {
+    set_clip_contents(true);
     bar_ = add<VScrollBar>("VScrollBar");
     bar_->hide();
     bar_->value_changed.connect([this](double) { place_content(); }, this);

@@ -1,6 +1,7 @@
 #pragma once
 // A vertical scrolling area (event log, compendiums, quest lists): one content control seen
-// through the container's rectangle, moved up and down. Scrolled by the mouse wheel (also over
+// through the container's rectangle (it clips its contents, for drawing and for the pointer),
+// moved up and down. Scrolled by the mouse wheel (also over
 // buttons inside it), by dragging its scroll bar's grabber or paging on the bar's track, by
 // dragging the content with a finger (a finger that travels a few pixels up or down is taken
 // from the button it pressed, which then does not fire), and by the focus: when a control inside

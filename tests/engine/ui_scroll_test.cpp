@@ -106,6 +106,19 @@ TEST_F(ScrollTest, WheelScrollsEvenOverButtonsAndOnlyWhenThereIsSomewhereToGo) {
     EXPECT_TRUE(pressed.empty());
 }
 
+TEST_F(ScrollTest, RowsScrolledOutOfViewTakeNoPointer) {
+    auto* behind = tree.root()->add<Button>("Behind");
+    behind->set_rect({{100, 0}, {300, 400}});
+    tree.root()->move_child(behind, 0);  // drawn under the area
+    behind->pressed.connect([this] { pressed.push_back("Behind"); });
+    add_rows(10);
+    scroll->set_scroll_vertical(100);  // rows 0 and 1 above the area, rows 6 and on below it
+    click({200, 75});
+    click({200, 325});
+    click({200, 125});
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Behind", "Behind", "Row2"}));
+}
+
 TEST_F(ScrollTest, BarGrabberFollowsTheMouseOrAFingerAndTheTrackPages) {
     add_rows(10);  // 500 px seen through 200: an 80 px grabber travelling 120 px
     VScrollBar* bar = scroll->v_scroll_bar();
