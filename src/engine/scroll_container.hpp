@@ -1,12 +1,12 @@
 #pragma once
 // A vertical scrolling area (event log, compendiums, quest lists): one content control seen
-// through the container's rectangle (it clips its contents, for drawing and for the pointer),
-// moved up and down. Scrolled by the mouse wheel (also over
-// buttons inside it), by dragging its scroll bar's grabber or paging on the bar's track, by
-// dragging the content with a finger (a finger that travels a few pixels up or down is taken
-// from the button it pressed, which then does not fire), and by the focus: when a control inside
-// takes the focus, the area scrolls just enough to show it. While the container itself has the
-// focus, "up" and "down" scroll it, and move the focus on once it cannot scroll further that way.
+// through the container's rectangle (it clips its contents, for drawing and for the pointer) and
+// moved up and down. Scrolled by the mouse wheel (also over buttons inside it), by dragging its
+// scroll bar's grabber or paging on the bar's track, by dragging the content with a finger (a
+// finger that travels a few pixels up or down is taken from the button it pressed, which then
+// does not fire), and by the focus: when a control inside takes the focus (by keys, pad or
+// click), the area scrolls just enough to show it. While the container itself has the focus,
+// "up" and "down" scroll it, and move the focus on once it cannot scroll further that way.
 //
 // The content is the first child control that is not the scroll bar. It is as wide as the area
 // less the bar and as tall as it needs (at least the area's height when its vertical size flags
