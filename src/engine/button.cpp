@@ -8,8 +8,7 @@
 
 namespace eng {
 
-namespace {
-const char* state_name(ButtonState s) {
+const char* button_state_name(ButtonState s) {
     switch (s) {
         case ButtonState::NORMAL:
             return "normal";
@@ -24,7 +23,6 @@ const char* state_name(ButtonState s) {
     }
     return "normal";
 }
-}  // namespace
 
 // ---- Button ---------------------------------------------------------------------------------
 
@@ -57,8 +55,13 @@ bool Button::is_down() const {
 }
 
 ButtonState Button::state() const {
+    if (!disabled_ && toggle_mode_ && toggled_on_) return ButtonState::PRESSED;
+    return interaction_state();
+}
+
+ButtonState Button::interaction_state() const {
     if (disabled_) return ButtonState::DISABLED;
-    if (is_down() || (toggle_mode_ && toggled_on_)) return ButtonState::PRESSED;
+    if (is_down()) return ButtonState::PRESSED;
     if (is_hovered()) return ButtonState::HOVER;
     if (has_focus()) return ButtonState::FOCUS;
     return ButtonState::NORMAL;
@@ -111,9 +114,16 @@ bool Button::on_gui_input(InputEvent& ev) {
             let_go(has_point(to_local(ev.position)));
             return true;
         case InputEventKind::MOUSE_MOTION:
-            return false;
+            if (!held_by_mouse_ || holds_while_outside() || has_point(to_local(ev.position))) return false;
+            held_by_mouse_ = false;
+            let_go(false);
+            return true;
         case InputEventKind::TOUCH:
-            if (ev.drag) return fingers_.count(ev.device) > 0;
+            if (ev.drag) {
+                if (fingers_.count(ev.device) == 0) return false;
+                if (!holds_while_outside() && !has_point(to_local(ev.position))) release_finger(ev.device);
+                return true;
+            }
             if (ev.pressed) {
                 if (fingers_.insert(ev.device).second) hold();
                 return true;
@@ -139,6 +149,15 @@ bool Button::on_gui_input(InputEvent& ev) {
     }
 }
 
+void Button::release_finger(std::int64_t finger) {
+    if (fingers_.erase(finger) == 0) return;
+    let_go(false);
+}
+
+void Button::finger_taken(std::int64_t finger) {
+    release_finger(finger);
+}
+
 void Button::exit_tree() {
     cancel_hold();
     Control::exit_tree();
@@ -150,11 +169,11 @@ void Button::on_visibility_changed() {
 }
 
 void Button::draw(Renderer& r, const Transform2& xf, Color m) {
-    if (const StyleBox* s = theme_style(state_name(state()))) s->draw(r, xf, Rect2{{0, 0}, size()}, m);
+    if (const StyleBox* s = theme_style(button_state_name(state()))) s->draw(r, xf, Rect2{{0, 0}, size()}, m);
 }
 
 std::string Button::debug_properties() const {
-    return Control::debug_properties() + fmt::format(" state={}{}", state_name(state()), disabled_ ? " disabled" : "");
+    return Control::debug_properties() + fmt::format(" state={}{}", button_state_name(state()), disabled_ ? " disabled" : "");
 }
 
 // ---- ClickMask ------------------------------------------------------------------------------

@@ -21,6 +21,8 @@
 namespace eng {
 
 enum class ButtonState { NORMAL, HOVER, FOCUS, PRESSED, DISABLED };
+// The theme style a state is drawn with: "normal", "hover", "focus", "pressed", "disabled".
+const char* button_state_name(ButtonState s);
 
 class Button : public Control {
 public:
@@ -35,11 +37,15 @@ public:
     bool is_button_pressed() const { return toggled_on_; }
     // Sets the toggle state; emits `toggled` when it changes (never `pressed`).
     void set_button_pressed(bool on);
+    // Shows a state without announcing it (a switch showing a setting it was built from).
+    void set_button_pressed_no_signal(bool on) { toggled_on_ = on; }
 
     // Held down by any source now.
     bool is_down() const;
     // For drawing: disabled, else pressed (held or toggled on), else hover, else focus, else normal.
     ButtonState state() const;
+    // The same, leaving the toggle out: what the player is doing with the button now.
+    ButtonState interaction_state() const;
 
     // As if clicked: toggles in toggle mode and emits `pressed`. Does nothing when disabled.
     void activate();
@@ -54,8 +60,12 @@ public:
 
 protected:
     bool on_gui_input(InputEvent& ev) override;
+    void finger_taken(std::int64_t finger) override;
     void exit_tree() override;
     void on_visibility_changed() override;
+    // Whether a mouse button or finger that slides off keeps holding the button (the default:
+    // sliding back on and letting go still fires). When false, sliding off ends that hold.
+    virtual bool holds_while_outside() const { return true; }
 
 private:
     void hold();
@@ -63,6 +73,8 @@ private:
     void let_go(bool fire);
     // Ends every hold without firing.
     void cancel_hold();
+    // Ends one finger's hold without firing.
+    void release_finger(std::int64_t finger);
 
     bool disabled_ = false;
     bool toggle_mode_ = false;
@@ -98,6 +110,8 @@ public:
     // `region` picks part of a sheet (all of the picture when empty).
     void set_texture(ButtonState s, std::string path, Rect2 region = {});
     const std::string& texture_path(ButtonState s) const { return textures_[static_cast<int>(s)].ref.path(); }
+    // The part of the sheet the state's picture is cut from (empty: the whole picture).
+    Rect2 texture_region(ButtonState s) const { return textures_[static_cast<int>(s)].region; }
     void set_ignore_texture_size(bool ignore);
 
     // Hits count only where the picture of `from` is opaque. The mask is read once, when it is

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/control.hpp"
+
 namespace eng {
 
 namespace {
@@ -46,48 +48,68 @@ Transform2 Camera2D::view_transform(Vec2 canvas) const {
     return {Vec2{canvas.x / 2 - centre.x * z.x, canvas.y / 2 - centre.y * z.y}, z};
 }
 
-void Canvas::collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root,
-                     const Palette* palette) {
+void Canvas::collect(Node* n, const Walk& parent, bool is_root) {
     if (!is_root && dynamic_cast<OffscreenRoot*>(n)) return;
     if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
         if (!cl->is_visible()) return;
-        Transform2 lt{cl->offset(), cl->scale()};
-        for (const auto& c : n->children()) collect(c.get(), cl->layer(), lt, cl->tint(), 0, false, palette);
+        // A layer is a canvas of its own: its transform, its tint; clips do not reach into it.
+        const Walk w{cl->layer(), Transform2{cl->offset(), cl->scale()}, cl->tint(), 0, parent.palette, -1};
+        for (const auto& c : n->children()) collect(c.get(), w, false);
         return;
     }
-    Transform2 xf = parent;
-    int z = parent_z;
+    Walk w = parent;
     if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
         if (!ci->is_visible()) return;
-        xf = parent * ci->local_transform();
-        mod = mod * ci->modulate();
-        z = ci->z_as_relative() ? parent_z + ci->z_index() : ci->z_index();
-        if (ci->palette()) palette = &*ci->palette();
-        items_.push_back(Item{layer, z, items_.size(), ci, xf, mod * ci->self_modulate(), palette});
+        w.xform = parent.xform * ci->local_transform();
+        w.modulate = parent.modulate * ci->modulate();
+        w.z = ci->z_as_relative() ? parent.z + ci->z_index() : ci->z_index();
+        if (ci->palette()) w.palette = &*ci->palette();
+        items_.push_back(Item{w.layer, w.z, items_.size(), ci, w.xform, w.modulate * ci->self_modulate(), w.palette,
+                              parent.clip});
+        if (auto* c = dynamic_cast<Control*>(ci); c && c->clip_contents()) {
+            const Transform2 to_canvas = w.layer == 0 ? view_ * w.xform : w.xform;
+            Rect2 r = to_canvas.apply(Rect2{{0, 0}, c->size()});
+            if (parent.clip >= 0) r = clips_[static_cast<std::size_t>(parent.clip)].intersection(r);
+            else if (outer_clip_) r = outer_clip_->intersection(r);
+            w.clip = static_cast<int>(clips_.size());
+            clips_.push_back(r);
+        }
     }
-    for (const auto& c : n->children()) collect(c.get(), layer, xf, mod, z, false, palette);
+    for (const auto& c : n->children()) collect(c.get(), w, false);
 }
 
 CanvasDrawStats Canvas::draw(Node* root, Renderer& r, Vec2 canvas_size, Camera2D* camera) {
     items_.clear();
+    clips_.clear();
     if (!root) return {};
-    collect(root, 0, Transform2{}, Color{}, 0, true, nullptr);
+    Camera2D* cam = camera;
+    if (!cam && g_current_camera && g_current_camera->is_inside_tree() && root->is_ancestor_of(g_current_camera))
+        cam = g_current_camera;
+    view_ = cam ? cam->view_transform(canvas_size) : Transform2{};
+    outer_clip_ = r.clip();
+    collect(root, Walk{0, Transform2{}, Color{}, 0, nullptr, -1}, true);
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.z != b.z) return a.z < b.z;
         return a.order < b.order;
     });
-    Camera2D* cam = camera;
-    if (!cam && g_current_camera && g_current_camera->is_inside_tree() && root->is_ancestor_of(g_current_camera))
-        cam = g_current_camera;
-    Transform2 view = cam ? cam->view_transform(canvas_size) : Transform2{};
+    std::size_t drawn = 0;
     for (Item& it : items_) {
+        if (it.clip >= 0) {
+            const Rect2& c = clips_[static_cast<std::size_t>(it.clip)];
+            if (c.is_empty()) continue;  // nothing of it could show
+            r.set_clip(c);
+        } else {
+            r.set_clip(outer_clip_);
+        }
         r.set_draw_palette(it.palette);
-        if (it.layer == 0) it.item->draw(r, view * it.xform, it.modulate * world_tint_);
+        if (it.layer == 0) it.item->draw(r, view_ * it.xform, it.modulate * world_tint_);
         else it.item->draw(r, it.xform, it.modulate);
+        ++drawn;
     }
     r.set_draw_palette(nullptr);
-    return {items_.size()};
+    r.set_clip(outer_clip_);
+    return {drawn};
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Drawing the tree: canvas layers, the world camera, and the walk that orders items by
-// (layer, z, tree order) and hands each to the renderer with its transform and tint.
+// (layer, z, tree order) and hands each to the renderer with its transform, tint and clip.
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/node2d.hpp"
@@ -95,10 +96,22 @@ private:
         Transform2 xform;
         Color modulate;
         const Palette* palette;  // the item's own or inherited palette; null: the game-wide one
+        int clip;                // index into clips_; -1: none
     };
-    void collect(Node* n, int layer, const Transform2& parent, Color mod, int parent_z, bool is_root,
-                 const Palette* palette);
+    struct Walk {
+        int layer;
+        Transform2 xform;
+        Color modulate;
+        int z;
+        const Palette* palette;
+        int clip;
+    };
+    void collect(Node* n, const Walk& w, bool is_root);
     std::vector<Item> items_;
+    // The clips in effect, each already cut to the ones around it (canvas pixels).
+    std::vector<Rect2> clips_;
+    Transform2 view_;
+    std::optional<Rect2> outer_clip_;
     Color world_tint_{};
 };
 

@@ -228,6 +228,8 @@ Transform2 Control::canvas_transform() const {
     return g;
 }
 
+void Control::set_clip_contents(bool on) { clip_contents_ = on; }
+
 Rect2 Control::canvas_rect() const {
     return canvas_transform().apply(Rect2{{0, 0}, size_});
 }
@@ -352,9 +354,7 @@ bool Control::deliver(InputEvent& ev) {
 
 bool Control::gui_input(InputEvent& ev) {
     // Pointer events come through the pointer stage, to whatever lies under the pointer.
-    if (ev.kind == InputEventKind::MOUSE_BUTTON || ev.kind == InputEventKind::MOUSE_MOTION ||
-        ev.kind == InputEventKind::TOUCH)
-        return false;
+    if (ev.is_pointer()) return false;
     // A focus left on a hidden control (a hidden layer, say) must not act.
     if (!is_visible_in_tree()) return false;
     std::weak_ptr<void> alive = life_token();
@@ -467,8 +467,14 @@ void Control::grab_focus() {
     if (focus_mode_ == FocusMode::NONE || has_focus()) return;
     Control* old = gui()->focus_owner();
     tree()->input().set_focus(this);
+    std::weak_ptr<void> alive = life_token();
     if (old) old->focus_exited.emit();
     focus_entered.emit();
+    if (alive.expired() || !has_focus()) return;
+    for (Node* n = parent(); n; n = n->parent()) {
+        if (auto* c = dynamic_cast<Control*>(n)) c->descendant_focused(this);
+        if (alive.expired()) return;
+    }
 }
 
 void Control::release_focus() {

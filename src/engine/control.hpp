@@ -104,6 +104,11 @@ public:
     // What the anchors measure against: the parent control's size, else the canvas.
     Vec2 parent_area_size() const;
 
+    // ---- clipping: when on, everything the control's descendants draw is cut to the control's
+    // rectangle on the canvas (within any clip around it). The control's own drawing is not cut.
+    void set_clip_contents(bool on);
+    bool clip_contents() const { return clip_contents_; }
+
     // ---- anchors (0..1 of the parent's size) and offsets (pixels from the anchors)
     float anchor(Side s) const { return anchors_[static_cast<int>(s)]; }
     // By default the offset changes so that the edge stays where it is.
@@ -194,6 +199,16 @@ public:
 protected:
     // The control's own handling of an event; true consumes it.
     virtual bool on_gui_input(InputEvent& /*ev*/) { return false; }
+    // Every touch of a finger held by this control or by a control inside it (its press, moves
+    // and lift), before the holder sees it, innermost control first. Returning true for a move
+    // takes the finger over: the move is consumed, the control that held the finger is told
+    // (finger_taken), and the finger's later moves and its lift come to this control. A scroll
+    // area takes a finger this way once it is dragged across the area.
+    virtual bool watch_touch(const InputEvent& /*ev*/) { return false; }
+    // The finger this control held was taken over by a control around it: end what it started.
+    virtual void finger_taken(std::int64_t /*finger*/) {}
+    // The focus went to `c`, a control inside this one (after `c` emitted focus_entered).
+    virtual void descendant_focused(Control* /*c*/) {}
     // Containers place their children here, when a layout was queued.
     virtual void layout_children() {}
     virtual bool is_container() const { return false; }
@@ -252,6 +267,7 @@ private:
     std::map<std::string, int, std::less<>> constant_overrides_;
     std::map<std::string, StyleBox, std::less<>> style_overrides_;
     bool layout_pending_ = false;
+    bool clip_contents_ = false;
 };
 
 // Whether the event stands for `action` pressed (repeats included when `echo`) or released;

@@ -19,6 +19,15 @@ std::optional<int> draw_layer(const Control* c) {
     return 0;
 }
 
+// Whether a canvas point lies inside every clip around a control: what a clip cuts away is not
+// there to be clicked.
+bool inside_clips(const Control* c, Vec2 p) {
+    for (const Node* n = c->parent(); n; n = n->parent())
+        if (auto* a = dynamic_cast<const Control*>(n); a && a->clip_contents() && !a->canvas_rect().has_point(p))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Gui::Gui(SceneTree& tree) : tree_(tree), default_theme_(std::make_unique<Theme>()) {
@@ -59,7 +68,7 @@ Control* Gui::control_at(Vec2 p) const {
         if (!layer) continue;
         const int z = c->effective_z();
         if (best && (*layer < best_layer || (*layer == best_layer && z <= best_z))) continue;
-        if (!c->is_visible_in_tree() || !c->has_point(c->to_local(p))) continue;
+        if (!c->is_visible_in_tree() || !c->has_point(c->to_local(p)) || !inside_clips(c, p)) continue;
         best = c;
         best_layer = *layer;
         best_z = z;
@@ -148,25 +157,72 @@ bool Gui::pointer_input(InputEvent& ev) {
             if (!any_down) mouse_holder_ = ControlRef{};
             return used;
         }
-        case InputEventKind::TOUCH: {
-            auto held = finger_holders_.find(ev.device);
-            Control* target = held != finger_holders_.end() ? held->second.get() : nullptr;
-            if (ev.drag) return deliver(ev, target);
-            if (ev.pressed) {
-                target = control_at(ev.position);
-                if (target) {
-                    finger_holders_[ev.device] = ControlRef(target);
-                    give_focus_on_press(target);
-                }
-                return deliver(ev, target);
-            }
-            if (held == finger_holders_.end()) return deliver(ev, control_at(ev.position));
-            finger_holders_.erase(held);
-            return deliver(ev, target);
-        }
+        case InputEventKind::MOUSE_WHEEL:
+            return deliver_wheel(ev, hover_at(ev.position));
+        case InputEventKind::TOUCH:
+            return touch_input(ev);
         default:
             return false;
     }
+}
+
+bool Gui::deliver_wheel(InputEvent& ev, Control* target) {
+    // Unlike clicks, a wheel turned over a button still scrolls the list around it: the event
+    // climbs every control that takes the pointer until one uses it.
+    std::vector<ControlRef> chain;
+    for (Control* c = target; c; c = c->parent_control())
+        if (c->mouse_filter() != MouseFilter::IGNORE) chain.emplace_back(c);
+    for (const ControlRef& ref : chain) {
+        Control* c = ref.get();
+        if (!c) return true;
+        if (c->deliver(ev)) return true;
+    }
+    return false;
+}
+
+bool Gui::watchers_take(InputEvent& ev, Control* holder) {
+    std::vector<ControlRef> around;
+    for (Node* n = holder; n; n = n->parent())
+        if (auto* c = dynamic_cast<Control*>(n)) around.emplace_back(c);
+    bool taken = false;
+    for (const ControlRef& ref : around) {
+        Control* c = ref.get();
+        if (!c || !c->watch_touch(ev)) continue;
+        taken = true;
+        // A lift goes to every watcher, so each forgets the finger; a move to one only.
+        if (ev.drag) {
+            if (c != holder) {
+                finger_holders_[ev.device] = ControlRef(c);
+                if (Control* h = around.front().get()) h->finger_taken(ev.device);
+            }
+            break;
+        }
+    }
+    return taken;
+}
+
+bool Gui::touch_input(InputEvent& ev) {
+    auto held = finger_holders_.find(ev.device);
+    Control* holder = held != finger_holders_.end() ? held->second.get() : nullptr;
+    if (ev.drag) {
+        ControlRef target(holder);
+        if (holder && watchers_take(ev, holder)) return true;
+        return deliver(ev, target.get());
+    }
+    if (ev.pressed) {
+        holder = control_at(ev.position);
+        if (!holder) return false;
+        finger_holders_[ev.device] = ControlRef(holder);
+        give_focus_on_press(holder);
+        ControlRef target(holder);
+        watchers_take(ev, holder);  // a press is only noted
+        return deliver(ev, target.get());
+    }
+    if (!holder) return deliver(ev, control_at(ev.position));
+    finger_holders_.erase(held);
+    ControlRef target(holder);
+    if (watchers_take(ev, holder)) return true;
+    return deliver(ev, target.get());
 }
 
 void Gui::control_gone(Control* c) {

@@ -7,7 +7,9 @@
 // layer, then z, then tree order) whose mouse filter is not IGNORE, then up through its parent
 // controls while they pass it on (PASS); a STOP control consumes it. A control that gets a mouse
 // press or a finger holds that pointer: moves and the release go to it wherever they happen. A
-// press also gives the focus to the first control on that path that takes focus.
+// press also gives the focus to the first control on that path that takes focus. The wheel goes
+// up past STOP controls until a control uses it, and a control around a finger's holder can take
+// the finger over (Control::watch_touch), so lists of buttons still scroll.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,7 +31,8 @@ public:
     Gui& operator=(const Gui&) = delete;
 
     Control* focus_owner() const;
-    // The topmost control under a canvas point that takes the pointer; null when none.
+    // The topmost control under a canvas point that takes the pointer, where no clip around it
+    // cuts the point away; null when none.
     Control* control_at(Vec2 canvas_point) const;
     bool is_hovered(const Control* c) const;
 
@@ -50,6 +53,11 @@ private:
     friend class Control;
     bool pointer_input(InputEvent& ev);
     bool deliver(InputEvent& ev, Control* target);
+    bool deliver_wheel(InputEvent& ev, Control* target);
+    bool touch_input(InputEvent& ev);
+    // Shows a touch to the finger's holder and the controls around it (Control::watch_touch);
+    // true when one of them used it.
+    bool watchers_take(InputEvent& ev, Control* holder);
     std::vector<Control*> chain_from(Control* target) const;
     void update_hover(Control* hit);
     Control* hover_at(Vec2 canvas_point);

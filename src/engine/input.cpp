@@ -376,6 +376,7 @@ void Input::update_pointer(const InputEvent& ev) {
             break;
         }
         case InputEventKind::MOUSE_MOTION:
+        case InputEventKind::MOUSE_WHEEL:
             mouse_position_ = pointer_position_ = ev.position;
             break;
         case InputEventKind::TOUCH:
@@ -455,9 +456,7 @@ void Input::dispatch(InputEvent& ev) {
         auto hook = hook_;  // the hook may replace itself
         if (hook(ev)) ev.handled = true;
     }
-    const bool pointer = ev.kind == InputEventKind::MOUSE_BUTTON || ev.kind == InputEventKind::MOUSE_MOTION ||
-                         ev.kind == InputEventKind::TOUCH;
-    if (!ev.handled && pointer && pointer_handler_) {
+    if (!ev.handled && ev.is_pointer() && pointer_handler_) {
         auto handler = pointer_handler_;  // a control may replace it while handling
         if (handler(ev)) ev.handled = true;
     }

@@ -145,7 +145,7 @@ enum class GamepadButton : std::int32_t {
 
 enum class MouseButton : std::int32_t { NONE = 0, LEFT = 1, MIDDLE = 2, RIGHT = 3, X1 = 4, X2 = 5 };
 
-enum class InputEventKind { KEY, GAMEPAD_BUTTON, MOUSE_BUTTON, MOUSE_MOTION, TOUCH, TEXT, ACTION };
+enum class InputEventKind { KEY, GAMEPAD_BUTTON, MOUSE_BUTTON, MOUSE_MOTION, MOUSE_WHEEL, TOUCH, TEXT, ACTION };
 
 namespace detail {
 // The set of action names an Input knows, shared with the events it dispatches so that an event
@@ -173,6 +173,9 @@ struct InputEvent {
     std::int64_t device = 0;                        // gamepad instance or touch finger
     Vec2 position;                                  // mouse and touch, in canvas pixels
     Vec2 relative;                                  // MOUSE_MOTION, finger drags
+    // MOUSE_WHEEL: notches turned (fractions on smooth wheels and touchpads); y above 0 scrolls
+    // the view down (towards the end), x above 0 to the right.
+    Vec2 wheel;
     bool drag = false;                              // TOUCH: a finger moved (no press change)
     std::string text;                               // TEXT, UTF-8
     std::string action;                             // ACTION: the injected action
@@ -181,6 +184,12 @@ struct InputEvent {
     std::vector<std::string> actions;
     // Set by whoever consumed the event; later dispatch stages skip it.
     bool handled = false;
+
+    // Mouse, wheel and touch events: they go to what lies under the pointer, not to the focus.
+    bool is_pointer() const {
+        return kind == InputEventKind::MOUSE_BUTTON || kind == InputEventKind::MOUSE_MOTION ||
+               kind == InputEventKind::MOUSE_WHEEL || kind == InputEventKind::TOUCH;
+    }
 
     bool is_action(std::string_view name) const;
     bool is_action_pressed(std::string_view name, bool allow_echo = false) const;

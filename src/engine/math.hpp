@@ -36,6 +36,15 @@ struct Rect2 {
                position.y < o.position.y + o.size.y && o.position.y < position.y + size.y;
     }
     constexpr Vec2 end() const { return position + size; }
+    // The overlap of two rectangles; a rectangle of no size when they do not meet.
+    constexpr Rect2 intersection(const Rect2& o) const {
+        const float l = position.x > o.position.x ? position.x : o.position.x;
+        const float t = position.y > o.position.y ? position.y : o.position.y;
+        const float r = end().x < o.end().x ? end().x : o.end().x;
+        const float b = end().y < o.end().y ? end().y : o.end().y;
+        return {{l, t}, {r > l ? r - l : 0, b > t ? b - t : 0}};
+    }
+    constexpr bool is_empty() const { return size.x <= 0 || size.y <= 0; }
     constexpr bool operator==(const Rect2&) const = default;
 };
 

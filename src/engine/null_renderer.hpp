@@ -25,10 +25,7 @@ public:
     void set_blend_mode(BlendMode) override {}
     TextureId create_target(int w, int h) override;
     void release_target(TextureId) override {}
-    void push_target(TextureId) override {}
-    void pop_target() override {}
     void clear(Color) override {}
-    void set_clip(std::optional<Rect2>) override {}
 
     using Renderer::font;
     FontHandle font(const FontFace& face, int size) override;
@@ -43,6 +40,8 @@ public:
     int font_size(FontHandle font) const;
     const FontFace* font_face(FontHandle font) const;
     std::uint64_t text_measures() const { return measures_; }
+    // How often the clip was handed down (the canvas changes it only when it changes).
+    std::uint64_t clip_changes() const { return clip_changes_; }
     // What was drawn, kept only while recording is on (headless runs draw for hours).
     struct DrawnText {
         FontHandle font;
@@ -63,6 +62,10 @@ public:
     const std::vector<DrawnText>& drawn_texts() const { return drawn_texts_; }
     const std::vector<DrawnTexture>& drawn_textures() const { return drawn_textures_; }
 
+protected:
+    void apply_clip(const std::optional<Rect2>&) override { ++clip_changes_; }
+    void bind_target(TextureId) override {}
+
 private:
     struct Font {
         FontFace face;
@@ -78,6 +81,7 @@ private:
     std::uint64_t draws_ = 0;
     std::vector<Font> fonts_{Font{}};
     std::uint64_t measures_ = 0;
+    std::uint64_t clip_changes_ = 0;
     bool recording_ = false;
     std::vector<DrawnText> drawn_texts_;
     std::vector<DrawnTexture> drawn_textures_;

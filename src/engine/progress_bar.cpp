@@ -1,41 +1,12 @@
 #include "engine/progress_bar.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
-ProgressBar::ProgressBar(std::string name) : Control(std::move(name)) {
+ProgressBar::ProgressBar(std::string name) : Range(std::move(name)) {
     set_mouse_filter(MouseFilter::PASS);
-}
-
-double ProgressBar::snapped(double v) const {
-    if (step_ > 0) v = min_ + std::floor((v - min_) / step_ + 0.5) * step_;
-    return std::clamp(v, min_, std::max(min_, max_));
-}
-
-void ProgressBar::set_range(double min, double max) {
-    min_ = min;
-    max_ = std::max(min, max);
-    set_value(value_);
-}
-
-void ProgressBar::set_step(double s) {
-    step_ = std::max(s, 0.0);
-    set_value(value_);
-}
-
-void ProgressBar::set_value(double v) {
-    v = snapped(v);
-    if (v == value_) return;
-    value_ = v;
-    value_changed.emit(v);
-}
-
-double ProgressBar::ratio() const {
-    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
 }
 
 void ProgressBar::set_under_texture(std::string path) {
@@ -94,10 +65,6 @@ void ProgressBar::draw(Renderer& r, const Transform2& xf, Color m) {
         }
     }
     if (TextureId t = over_.get(r)) r.draw_texture(t, Rect2{}, xf.apply(whole), m);
-}
-
-std::string ProgressBar::debug_properties() const {
-    return Control::debug_properties() + fmt::format(" value={:g} range={:g}..{:g}", value_, min_, max_);
 }
 
 }  // namespace eng

@@ -74,14 +74,21 @@ public:
                                TextureId id = NO_TEXTURE) = 0;
     virtual void set_blend_mode(BlendMode m) = 0;
 
-    // Render targets (viewports, light masks, wipes).
+    // Render targets (viewports, light masks, wipes). Pushing a target keeps the clip in effect
+    // for when it is popped again; the target itself starts unclipped.
     virtual TextureId create_target(int w, int h) = 0;
     virtual void release_target(TextureId id) = 0;
-    virtual void push_target(TextureId id) = 0;  // NO_TEXTURE: the screen
-    virtual void pop_target() = 0;
+    void push_target(TextureId id);  // NO_TEXTURE: the screen
+    void pop_target();
     virtual void clear(Color c) = 0;
 
-    virtual void set_clip(std::optional<Rect2> r) = 0;
+    // ---- clipping: what is drawn is cut to the clip in effect (pixels of the current target).
+    // None: the whole target. The renderer below is told only when the clip changes.
+    void set_clip(std::optional<Rect2> r);
+    const std::optional<Rect2>& clip() const { return clip_; }
+    // Narrows the clip for a moment (intersected with the clip in effect); pop_clip restores it.
+    void push_clip(const Rect2& r);
+    void pop_clip();
 
     // ---- text: one line of UTF-8 per call; wrapping and alignment are the labels' work.
     // A face at a pixel size (see font_pixel_size). A face that cannot be loaded is reported once
@@ -97,7 +104,20 @@ public:
 
     virtual std::uint64_t draw_calls() const = 0;
 
+protected:
+    // What the renderers below do: cut drawing to `r` on the bound target, and draw into `id`.
+    virtual void apply_clip(const std::optional<Rect2>& r) = 0;
+    virtual void bind_target(TextureId id) = 0;
+
 private:
+    struct PushedTarget {
+        TextureId target;
+        std::optional<Rect2> clip;  // the clip of the target below, restored on pop
+    };
+    std::vector<PushedTarget> targets_;
+    std::optional<Rect2> clip_;
+    std::vector<std::optional<Rect2>> pushed_clips_;
+
     std::uint32_t intern_palette(const Palette& p) {
         for (std::size_t i = 0; i < palettes_.size(); ++i)
             if (palettes_[i] == p) return static_cast<std::uint32_t>(i + 1);

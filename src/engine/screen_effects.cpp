@@ -40,9 +40,9 @@ void CircleWipeRect::draw(Renderer& r, const Transform2& xf, Color m) {
         const int a = 2 * i, b = 2 * ((i + 1) % SEGMENTS);
         idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
     }
-    r.set_clip(screen);
+    r.push_clip(screen);
     r.draw_geometry(vs, idx);
-    r.set_clip(std::nullopt);
+    r.pop_clip();
 }
 
 void FadeRect::draw(Renderer& r, const Transform2& xf, Color m) {

@@ -15,6 +15,15 @@
 
 namespace ui_test {
 
+inline eng::InputEvent key(eng::Key k, bool down, bool echo = false) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::KEY;
+    ev.key = k;
+    ev.pressed = down;
+    ev.echo = echo;
+    return ev;
+}
+
 inline eng::InputEvent mouse_button(eng::Vec2 at, bool down, eng::MouseButton b = eng::MouseButton::LEFT) {
     eng::InputEvent ev;
     ev.kind = eng::InputEventKind::MOUSE_BUTTON;
@@ -31,6 +40,15 @@ inline eng::InputEvent mouse_motion(eng::Vec2 at) {
     return ev;
 }
 
+// `notches` above 0 scroll towards the end.
+inline eng::InputEvent wheel(eng::Vec2 at, float notches) {
+    eng::InputEvent ev;
+    ev.kind = eng::InputEventKind::MOUSE_WHEEL;
+    ev.position = at;
+    ev.wheel = {0, notches};
+    return ev;
+}
+
 inline eng::InputEvent finger(eng::Vec2 at, bool down, std::int64_t id, bool drag = false) {
     eng::InputEvent ev;
     ev.kind = eng::InputEventKind::TOUCH;
@@ -41,13 +59,15 @@ inline eng::InputEvent finger(eng::Vec2 at, bool down, std::int64_t id, bool dra
     return ev;
 }
 
-// Records what is drawn: pictures by path with their source and target rectangles, and fills.
+// Records what is drawn: pictures by path with their source and target rectangles, and fills, each
+// with the clip in effect.
 // Every picture is 32x16 unless `sizes` says otherwise.
 struct RecordingRenderer final : eng::Renderer {
     struct Draw {
         std::string what;  // picture path, or "fill"
         eng::Rect2 src, dst;
         eng::Color color;
+        std::optional<eng::Rect2> clip;  // in effect when it was drawn
     };
     std::vector<Draw> draws;
     std::vector<std::string> paths{""};
@@ -68,23 +88,22 @@ struct RecordingRenderer final : eng::Renderer {
     void set_palette(const eng::Palette& p) override { pal = p; }
     const eng::Palette& palette() const override { return pal; }
     void draw_texture(eng::TextureId id, const eng::Rect2& src, const eng::Rect2& dst, eng::Color m, bool) override {
-        draws.push_back({paths[id], src, dst, m});
+        draws.push_back({paths[id], src, dst, m, clip()});
     }
-    void fill_rect(const eng::Rect2& r, eng::Color c) override { draws.push_back({"fill", {}, r, c}); }
+    void fill_rect(const eng::Rect2& r, eng::Color c) override { draws.push_back({"fill", {}, r, c, clip()}); }
     void draw_geometry(std::span<const eng::Vertex>, std::span<const int>, eng::TextureId) override {}
     void set_blend_mode(eng::BlendMode) override {}
     eng::TextureId create_target(int, int) override { return eng::NO_TEXTURE; }
     void release_target(eng::TextureId) override {}
-    void push_target(eng::TextureId) override {}
-    void pop_target() override {}
     void clear(eng::Color) override {}
-    void set_clip(std::optional<eng::Rect2>) override {}
+    void apply_clip(const std::optional<eng::Rect2>&) override {}
+    void bind_target(eng::TextureId) override {}
     // Text is measured like the null renderer and recorded as one draw per line.
     eng::FontHandle font(const eng::FontFace& face, int size) override { return metrics.font(face, size); }
     eng::Vec2i measure_text(eng::FontHandle f, std::string_view utf8) override { return metrics.measure_text(f, utf8); }
     int line_height(eng::FontHandle f) override { return metrics.line_height(f); }
     void draw_text(eng::FontHandle, std::string_view utf8, eng::Vec2 pos, eng::Color c, eng::Vec2) override {
-        draws.push_back({"text:" + std::string(utf8), {}, {pos, {}}, c});
+        draws.push_back({"text:" + std::string(utf8), {}, {pos, {}}, c, clip()});
     }
     std::uint64_t draw_calls() const override { return draws.size(); }
     eng::NullRenderer metrics;

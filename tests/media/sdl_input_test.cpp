@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/scene_tree.hpp"
 
@@ -251,6 +252,34 @@ TEST(SdlInput, FeedsActionsAndReleasesPadsOnFocusLoss) {
     added.cdevice.which = 99;
     EXPECT_TRUE(sdl.handle_event(added));
     EXPECT_EQ(sdl.open_controller_count(), 0u);
+}
+
+TEST(SdlInput, WheelTurnsWhereTheMouseLastWasTowardsTheEndWhenTurnedBack) {
+    SceneTree tree;
+    Input& in = tree.input();
+    SdlInput sdl(in);
+    std::vector<InputEvent> seen;
+    in.set_input_hook([&](InputEvent& ev) {
+        seen.push_back(ev);
+        return true;
+    });
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 300;
+    motion.motion.y = 200;
+    EXPECT_TRUE(sdl.handle_event(motion));
+    SDL_Event turn{};
+    turn.type = SDL_MOUSEWHEEL;
+    turn.wheel.y = -1;  // towards the player
+    turn.wheel.preciseY = -1.5f;
+    turn.wheel.mouseX = 150;  // window pixels, not the canvas's
+    turn.wheel.mouseY = 100;
+    EXPECT_TRUE(sdl.handle_event(turn));
+    tree.step(PHYSICS_DT);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].kind, InputEventKind::MOUSE_WHEEL);
+    EXPECT_EQ(seen[1].position, (Vec2{300, 200}));
+    EXPECT_EQ(seen[1].wheel, (Vec2{0, 1.5f}));
 }
 
 // A virtual controller goes through SDL's own game controller path: plugged in, opened, pressed,

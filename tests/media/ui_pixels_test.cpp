@@ -11,102 +11,45 @@
 #include <vector>
 
 #include "engine/button.hpp"
+#include "engine/containers.hpp"
 #include "engine/canvas.hpp"
 #include "engine/gui.hpp"
 #include "engine/media/window.hpp"
 #include "engine/progress_bar.hpp"
+#include "engine/scroll_container.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
+#include "engine/touch_button.hpp"
+#include "pixels_fixture.hpp"
 
 using namespace eng;
-namespace fs = std::filesystem;
+using pixels_test::Rgba;
+using pixels_test::DARK;
+using pixels_test::MID;
+using pixels_test::LIGHT;
 
 namespace {
 
-struct Rgba {
-    Uint8 r, g, b, a;
-};
-
-struct UiPixels : ::testing::Test {
-    std::unique_ptr<Window> win;
-    fs::path dir;
-    SceneTree tree;
-    Canvas canvas;
-    SDL_Surface* shot = nullptr;
-
-    // Palette: dark tones red, mid green, light blue.
-    static constexpr Color RED{1, 0, 0, 1}, GREEN{0, 1, 0, 1}, BLUE{0, 0, 1, 1};
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("ember_ui_pixels_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        win = Window::open(WindowOptions::offscreen());
-        if (!win) GTEST_SKIP() << "no display";
-        win->renderer().set_res_root(dir.string());
-        win->renderer().set_palette(Palette{RED, GREEN, BLUE});
-        tree.input().load_default_bindings();
-        tree.gui().set_renderer(&win->renderer());
-    }
-    void TearDown() override {
-        if (shot) SDL_FreeSurface(shot);
-        tree.gui().set_renderer(nullptr);
-        while (tree.root()->child_count() > 0) tree.root()->remove_child(tree.root()->child(0));
-        win.reset();
-        fs::remove_all(dir);
-    }
-    // Writes a picture from rows of pixels.
-    void write_png(const std::string& name, int w, int h, const std::vector<Rgba>& px) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        auto* p = static_cast<Uint8*>(s->pixels);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgba& c = px[static_cast<std::size_t>(y * w + x)];
-                Uint8* o = p + y * s->pitch + x * 4;
-                o[0] = c.r;
-                o[1] = c.g;
-                o[2] = c.b;
-                o[3] = c.a;
-            }
-        IMG_SavePNG(s, (dir / name).string().c_str());
-        SDL_FreeSurface(s);
-    }
-    // Lays out, draws the tree on black and reads the frame back.
-    void render() {
-        tree.gui().update_layout();
-        win->begin_frame(Color{0, 0, 0, 1});
-        canvas.draw(tree.root(), win->renderer());
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(win->renderer().sdl(), &w, &h);
-        if (shot) SDL_FreeSurface(shot);
-        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(win->renderer().sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-    }
-    Rgba at(int x, int y) const {
-        const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-    std::string colour_at(int x, int y) const {
-        Rgba c = at(x, y);
-        if (c.r > 200 && c.g < 50 && c.b < 50) return "red";
-        if (c.g > 200 && c.r < 50 && c.b < 50) return "green";
-        if (c.b > 200 && c.r < 50 && c.g < 50) return "blue";
-        if (c.r < 30 && c.g < 30 && c.b < 30) return "black";
-        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-    }
-    void click(Vec2 p) {
+struct UiPixels : pixels_test::UiPixels {
+    void tap(Vec2 p) {
         for (bool down : {true, false}) {
             InputEvent ev;
-            ev.kind = InputEventKind::MOUSE_BUTTON;
-            ev.mouse_button = MouseButton::LEFT;
+            ev.kind = InputEventKind::TOUCH;
+            ev.device = 1;
             ev.position = p;
             ev.pressed = down;
             tree.input().push_event(ev);
         }
         tree.step(PHYSICS_DT);
     }
+    // "mask.png": four columns of falling opacity (opaque, mostly, barely, not at all);
+    // "sheet.png": a sheet whose second cell is the same columns reversed.
+    void write_opacity_columns() {
+        const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
+        write_png("mask.png", 4, 1, {c0, c1, c2, c3});
+        write_png("sheet.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    }
 };
-
-constexpr Rgba DARK{64, 64, 64, 255}, MID{128, 128, 128, 255}, LIGHT{192, 192, 192, 255};
 
 }  // namespace
 
@@ -154,11 +97,8 @@ TEST_F(UiPixels, LayerTintAndProgressFillShowOnScreen) {
 }
 
 TEST_F(UiPixels, ClickMaskCountsOnlyOpaqueTexels) {
-    // Four columns of falling opacity; a button below catches what the mask lets through.
-    const Rgba c0{192, 192, 192, 255}, c1{192, 192, 192, 200}, c2{192, 192, 192, 64}, c3{0, 0, 0, 0};
-    write_png("mask.png", 4, 1, {c0, c1, c2, c3});
-    // A sheet whose second cell is the same columns reversed.
-    write_png("sheet.png", 8, 1, {c0, c1, c2, c3, c3, c2, c1, c0});
+    // A button below catches what the mask lets through.
+    write_opacity_columns();
     auto* below = tree.root()->add<Button>("Below");
     below->set_rect({{0, 0}, {400, 100}});
     auto* top = tree.root()->add<TextureButton>("Top");
@@ -195,4 +135,64 @@ TEST_F(UiPixels, ClickMaskCountsOnlyOpaqueTexels) {
     render();
     EXPECT_EQ(colour_at(50, 50), "blue");
     EXPECT_EQ(colour_at(350, 50), "black");
+}
+
+TEST_F(UiPixels, TouchButtonTakesTouchesWhereItsPressedSheetCellIsOpaque) {
+    write_opacity_columns();
+    auto* below = tree.root()->add<Button>("Below");
+    below->set_rect({{0, 0}, {400, 100}});
+    auto* pad = tree.root()->add<TouchButton>("TouchRest", "rest");
+    pad->set_texture(ButtonState::NORMAL, "mask.png");
+    pad->set_rect({{0, 0}, {400, 100}});
+    std::string hit;
+    below->pressed.connect([&] { hit = "below"; });
+    pad->button_down.connect([&] { hit = "pad"; });
+
+    struct Case {
+        const char* what;
+        std::string picture;
+        Rect2 region;
+        const char* col[4];
+    };
+    const Case cases[] = {
+        {.what = "a sheet cell",
+         .picture = "sheet.png",
+         .region = {{4, 0}, {4, 1}},
+         .col = {"below", "below", "pad", "pad"}},
+        {.what = "a whole picture", .picture = "mask.png", .region = {}, .col = {"pad", "pad", "pad", "pad"}},
+    };
+    for (const Case& c : cases) {
+        pad->set_texture(ButtonState::PRESSED, c.picture, c.region);
+        for (int i = 0; i < 4; ++i) {
+            hit.clear();
+            tap({static_cast<float>(100 * i + 50), 50});
+            EXPECT_EQ(hit, c.col[i]) << c.what << ", column " << i;
+        }
+    }
+}
+
+TEST_F(UiPixels, ScrollAreaShowsItsContentOnlyInsideItself) {
+    // Rows of 50 px, red and green in turn, seen 75 px down through a 300x200 area.
+    auto* scroll = tree.root()->add<ScrollContainer>("EventLog");
+    scroll->set_rect({{100, 100}, {300, 200}});
+    auto* rows = scroll->add<VBoxContainer>("Rows");
+    for (int i = 0; i < 10; ++i)
+        rows->add<ColorRect>("Row", i % 2 ? GREEN : RED)->set_custom_minimum_size({0, 50});
+    tree.gui().update_layout();
+    scroll->set_scroll_vertical(75);
+    render();
+    struct Probe {
+        int x, y;
+        const char* want;
+    };
+    const Probe probes[] = {
+        {.x = 200, .y = 99, .want = "black"},   // row 1 reaches up to 75: cut at the top edge
+        {.x = 200, .y = 100, .want = "green"},  // row 1
+        {.x = 200, .y = 140, .want = "red"},    // row 2
+        {.x = 387, .y = 299, .want = "green"},  // row 5, at the corner beside the bar
+        {.x = 200, .y = 300, .want = "black"},  // row 5 goes on to 325: cut at the bottom edge
+        {.x = 395, .y = 150, .want = "black"},  // the bar's strip: the rows leave it free
+        {.x = 99, .y = 150, .want = "black"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(colour_at(p.x, p.y), p.want) << p.x << "," << p.y;
 }

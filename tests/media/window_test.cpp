@@ -7,6 +7,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/console.hpp"
+#include "engine/media/sdl_system_pointer.hpp"
 #include "engine/media/window.hpp"
 #include "engine/scene_tree.hpp"
 #include "support/window_readback.hpp"
@@ -209,4 +210,12 @@ TEST_F(WindowTest, ItemsDrawWithTheirOwnOrInheritedPaletteInOneFrame) {
     EXPECT_EQ((int)own.r, 0);  // the child inherits the panel's low colour, cyan
     EXPECT_EQ((int)own.g, 255);
     EXPECT_EQ((int)own.b, 255);
+}
+
+TEST_F(WindowTest, SystemPointerHidesAndShowsAgain) {
+    SdlSystemPointer pointer;
+    pointer.set_visible(false);
+    EXPECT_FALSE(pointer.is_visible());
+    pointer.set_visible(true);
+    EXPECT_TRUE(pointer.is_visible());
 }

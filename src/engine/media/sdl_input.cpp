@@ -38,6 +38,16 @@ std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_si
             ev.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             ev.relative = {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
             return ev;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            ev.kind = InputEventKind::MOUSE_WHEEL;
+            // SDL counts up as away from the player; ours counts towards the end of a list. A
+            // flipped ("natural") wheel is the player's own choice and stays flipped.
+            ev.wheel = {e.wheel.preciseX, -e.wheel.preciseY};
+            // SDL leaves the wheel's mouse position in window pixels (its renderer maps only
+            // motion and buttons to the canvas): SdlInput places the wheel at the last mouse event.
+            return ev;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
@@ -105,6 +115,9 @@ bool SdlInput::handle_event(const SDL_Event& e) {
             break;
     }
     if (auto ev = translate_sdl_event(e, canvas_size_)) {
+        if (ev->kind == InputEventKind::MOUSE_MOTION || ev->kind == InputEventKind::MOUSE_BUTTON)
+            last_mouse_ = ev->position;
+        if (ev->kind == InputEventKind::MOUSE_WHEEL) ev->position = last_mouse_;
         input_.push_event(std::move(*ev));
         return true;
     }

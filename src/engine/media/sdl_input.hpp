@@ -15,6 +15,7 @@ namespace eng {
 // One SDL event as ours, or nothing for events that are not input. Mouse events SDL makes up from
 // touches, and touches it makes up from the mouse, are dropped so one tap never counts twice.
 // Touch positions arrive normalised to the canvas; `canvas_size` turns them into canvas pixels.
+// A wheel event comes without a position (SdlInput gives it the last mouse position).
 std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_size);
 
 class SdlInput {
@@ -37,6 +38,7 @@ private:
 
     Input& input_;
     Vec2 canvas_size_;
+    Vec2 last_mouse_;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
 

@@ -242,14 +242,7 @@ void SdlRenderer::release_target(TextureId id) {
     entries_[id].tex = nullptr;
 }
 
-void SdlRenderer::push_target(TextureId id) {
-    target_stack_.push_back(id);
-    SDL_SetRenderTarget(r_, id == NO_TEXTURE ? nullptr : ready_texture(id));
-}
-
-void SdlRenderer::pop_target() {
-    if (!target_stack_.empty()) target_stack_.pop_back();
-    TextureId id = target_stack_.empty() ? NO_TEXTURE : target_stack_.back();
+void SdlRenderer::bind_target(TextureId id) {
     SDL_SetRenderTarget(r_, id == NO_TEXTURE ? nullptr : ready_texture(id));
 }
 
@@ -258,13 +251,15 @@ void SdlRenderer::clear(Color c) {
     SDL_RenderClear(r_);
 }
 
-void SdlRenderer::set_clip(std::optional<Rect2> r) {
+void SdlRenderer::apply_clip(const std::optional<Rect2>& r) {
     if (!r) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    SDL_Rect c{static_cast<int>(r->position.x), static_cast<int>(r->position.y), static_cast<int>(r->size.x),
-               static_cast<int>(r->size.y)};
+    // Whole pixels: an edge on a pixel boundary stays there, a fractional one goes to the nearest.
+    const auto x0 = static_cast<int>(std::lround(r->position.x)), y0 = static_cast<int>(std::lround(r->position.y));
+    const auto x1 = static_cast<int>(std::lround(r->end().x)), y1 = static_cast<int>(std::lround(r->end().y));
+    const SDL_Rect c{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
     SDL_RenderSetClipRect(r_, &c);
 }
 

@@ -36,10 +36,7 @@ public:
 
     TextureId create_target(int w, int h) override;
     void release_target(TextureId id) override;
-    void push_target(TextureId id) override;
-    void pop_target() override;
     void clear(Color c) override;
-    void set_clip(std::optional<Rect2> r) override;
 
     using Renderer::font;
     FontHandle font(const FontFace& face, int size) override { return text_->font(face, size); }
@@ -72,6 +69,10 @@ public:
     }
     const TextCacheStats& text_cache_stats() const { return text_->stats(); }
 
+protected:
+    void apply_clip(const std::optional<Rect2>& r) override;
+    void bind_target(TextureId id) override;
+
 private:
     struct Entry {
         std::string path;
@@ -93,7 +94,6 @@ private:
     std::vector<Entry> entries_{Entry{}};
     std::unordered_map<std::string, TextureId> by_key_;
     std::unordered_set<std::string> missing_reported_;
-    std::vector<TextureId> target_stack_;
     Palette palette_;
     std::uint64_t palette_version_ = 1;
     BlendMode blend_ = BlendMode::BLEND;
