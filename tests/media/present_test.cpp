@@ -22,9 +22,9 @@ namespace {
 
 constexpr Color BLACK{0, 0, 0, 1};
 constexpr Color WHITE{1, 1, 1, 1};
-// Drawn with the 16 px pixel font at an odd place, so rows fall on every phase of a 2/3 scale.
+// Drawn with the 16 px pixel font three times, at every phase of a 2/3 scale across and down.
 constexpr std::string_view GLYPHS = "EH";
-constexpr Vec2 TEXT_AT{301, 203};
+constexpr Vec2 TEXT_AT[] = {{300, 200}, {341, 219}, {382, 238}};
 
 std::unique_ptr<Window> open_window(int w, int h) {
     WindowOptions o = WindowOptions::offscreen();
@@ -39,16 +39,22 @@ int ink(SDL_Color c) { return std::max({c.r, c.g, c.b}); }
 struct GlyphArea {
     int x0 = 0, y0 = 0, w = 0, h = 0;
     std::vector<int> ink;  // row-major
-    int at(int x, int y) const { return ink[static_cast<std::size_t>((y - y0) * w + (x - x0))]; }
+    int at(int x, int y) const {
+        if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return 0;
+        return ink[static_cast<std::size_t>((y - y0) * w + (x - x0))];
+    }
 };
 
 GlyphArea draw_glyphs(Window& win) {
     SdlRenderer& r = win.renderer();
     const FontHandle font = r.font(FontId::PIXEL, 16);
     win.begin_frame(BLACK);
-    r.draw_text(font, GLYPHS, TEXT_AT, WHITE);
+    for (const Vec2 at : TEXT_AT) r.draw_text(font, GLYPHS, at, WHITE);
     const Vec2i size = r.measure_text(font, GLYPHS);
-    GlyphArea a{static_cast<int>(TEXT_AT.x), static_cast<int>(TEXT_AT.y), size.x, r.line_height(font), {}};
+    const Vec2 last = TEXT_AT[std::size(TEXT_AT) - 1];
+    GlyphArea a{static_cast<int>(TEXT_AT[0].x), static_cast<int>(TEXT_AT[0].y),
+                static_cast<int>(last.x - TEXT_AT[0].x) + size.x, static_cast<int>(last.y - TEXT_AT[0].y) + r.line_height(font),
+                {}};
     Readback canvas(r);
     EXPECT_EQ(canvas.width(), Renderer::CANVAS_W) << "the frame is drawn into the canvas";
     for (int y = a.y0; y < a.y0 + a.h; ++y)
@@ -58,9 +64,11 @@ GlyphArea draw_glyphs(Window& win) {
 
 }  // namespace
 
-// At 1280x720 the canvas is filtered down by 2/3. Every canvas row of a glyph that has ink must
-// still show: the window rows it lands on carry visible ink in the glyph's columns. (Sampled by
-// nearest neighbour, one canvas row in three would vanish.)
+// At 1280x720 the canvas is filtered down by 2/3. The pixel font's strokes are one pixel thin, so
+// sampled by nearest neighbour one canvas row (and column) in three would vanish, taking whole
+// bars of "E" and "H" with it. Every pixel inside a one-pixel stroke (a bar one row tall, a stem
+// one column wide; the stroke's ends are dimmer) must still show ink on the window pixel its
+// centre lands in.
 TEST(Present, PixelTextKeepsEveryGlyphRowAtTheDefaultWindow) {
     auto win = open_window(1280, 720);
     if (!win) GTEST_SKIP() << "no display";
@@ -70,23 +78,26 @@ TEST(Present, PixelTextKeepsEveryGlyphRowAtTheDefaultWindow) {
     Readback shown(win->renderer());
     ASSERT_EQ(shown.width(), 1280);
 
-    constexpr int VISIBLE = 40;  // out of 255: clearly not the black background
+    constexpr int INKED = 128, VISIBLE = 40;  // out of 255; the background is 0
     const double k = 1280.0 / Renderer::CANVAS_W;
-    int inked_rows = 0;
-    for (int y = glyphs.y0; y < glyphs.y0 + glyphs.h; ++y) {
-        std::vector<int> columns;
-        for (int x = glyphs.x0; x < glyphs.x0 + glyphs.w; ++x)
-            if (glyphs.at(x, y) > 128) columns.push_back(x);
-        if (columns.empty()) continue;
-        ++inked_rows;
-        // The window rows this canvas row covers, and the one its centre falls in.
-        const int first = static_cast<int>(y * k), last = static_cast<int>((y + 1) * k - 1e-6);
-        int best = 0;
-        for (int wy = first; wy <= last; ++wy)
-            for (const int x : columns) best = std::max(best, ink(shown.at(static_cast<int>((x + 0.5) * k), wy)));
-        EXPECT_GE(best, VISIBLE) << "canvas row " << y << " is lost on the window";
-    }
-    EXPECT_GE(inked_rows, 10) << "the glyphs were not drawn";
+    int strokes = 0, lost = 0;
+    for (int y = glyphs.y0; y < glyphs.y0 + glyphs.h; ++y)
+        for (int x = glyphs.x0; x < glyphs.x0 + glyphs.w; ++x) {
+            if (glyphs.at(x, y) < INKED) continue;
+            const bool above = glyphs.at(x, y - 1) >= INKED, below = glyphs.at(x, y + 1) >= INKED;
+            const bool left = glyphs.at(x - 1, y) >= INKED, right = glyphs.at(x + 1, y) >= INKED;
+            const bool in_bar = !above && !below && left && right;
+            const bool in_stem = !left && !right && above && below;
+            if (!in_bar && !in_stem) continue;
+            ++strokes;
+            const int shown_ink = ink(shown.at(static_cast<int>((x + 0.5) * k), static_cast<int>((y + 0.5) * k)));
+            if (shown_ink < VISIBLE) {
+                ++lost;
+                ADD_FAILURE() << "canvas pixel " << x << "," << y << " shows only " << shown_ink;
+                if (lost > 5) return;
+            }
+        }
+    EXPECT_GE(strokes, 100) << "the glyphs were not drawn";
 }
 
 // Windows that hold the canvas show each canvas pixel as an exact k x k block, centred on a black
