@@ -87,6 +87,17 @@ std::string located(const std::string& source, int line, const std::string& mess
     return source + ":" + std::to_string(line) + ": " + message;
 }
 
+// Frame times are sums of 1/60 s steps: allow their rounding.
+constexpr double EPSILON = 1e-6;
+
+InputEvent key_event(Key key, bool pressed) {
+    InputEvent ev;
+    ev.kind = InputEventKind::KEY;
+    ev.key = key;
+    ev.pressed = pressed;
+    return ev;
+}
+
 }  // namespace
 
 InputScriptResult parse_input_script(std::string_view text, std::string source) {
@@ -124,7 +135,8 @@ InputScriptResult load_input_script(const std::string& path) {
 
 std::string InputScript::check_actions(const Input& input) const {
     for (const ScriptStep& s : steps_) {
-        const bool names_action = s.verb == ScriptVerb::PRESS || s.verb == ScriptVerb::RELEASE || s.verb == ScriptVerb::TAP;
+        const bool names_action =
+            s.verb == ScriptVerb::PRESS || s.verb == ScriptVerb::RELEASE || s.verb == ScriptVerb::TAP;
         if (names_action && !input.has_action(s.argument))
             return located(source_, s.line, "unknown action " + quoted(s.argument));
     }
@@ -134,11 +146,6 @@ std::string InputScript::check_actions(const Input& input) const {
 InputScriptPlayer::InputScriptPlayer(InputScript script, Input& input, double start)
     : script_(std::move(script)), input_(input), start_(start), finished_at_(start) {}
 
-namespace {
-// Frame times are sums of 1/60 s steps: allow their rounding.
-constexpr double EPSILON = 1e-6;
-}  // namespace
-
 bool InputScriptPlayer::played_out(double now, double linger) const {
     return finished() && now > finished_at_ + EPSILON && now + EPSILON >= finished_at_ + linger;
 }
@@ -146,14 +153,8 @@ bool InputScriptPlayer::played_out(double now, double linger) const {
 void InputScriptPlayer::feed(double now) {
     if (finished()) return;
     for (const ScriptStep* s : pending_) {
-        if (s->verb == ScriptVerb::KEY) {
-            InputEvent up;
-            up.kind = InputEventKind::KEY;
-            up.key = s->key;
-            input_.push_event(std::move(up));
-        } else {
-            input_.action_release(s->argument);
-        }
+        if (s->verb == ScriptVerb::KEY) input_.push_event(key_event(s->key, false));
+        else input_.action_release(s->argument);
     }
     pending_.clear();
     const auto& steps = script_.steps();
@@ -177,15 +178,10 @@ void InputScriptPlayer::play(const ScriptStep& step) {
             input_.push_event(std::move(ev));
             break;
         }
-        case ScriptVerb::KEY: {
-            InputEvent down;
-            down.kind = InputEventKind::KEY;
-            down.pressed = true;
-            down.key = step.key;
-            input_.push_event(std::move(down));
+        case ScriptVerb::KEY:
+            input_.push_event(key_event(step.key, true));
             pending_.push_back(&step);
             break;
-        }
     }
 }
 

@@ -38,7 +38,9 @@ std::string read_text(const std::filesystem::path& p) {
     return s.str();
 }
 
-void write_text(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write_text(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 // The process environment with some variables changed: a value sets one, nullopt removes it.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
@@ -56,8 +58,10 @@ struct GameBinary : ::testing::Test {
         // Where libraries would complain that the runtime folder is missing, give them one.
         env["XDG_RUNTIME_DIR"] = dir.path.string();
         for (const auto& [k, v] : env_changes) {
-            if (v) env[k] = *v;
-            else env.erase(k);
+            if (v)
+                env[k] = *v;
+            else
+                env.erase(k);
         }
         std::vector<std::string> env_strings;
         for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
@@ -93,8 +97,8 @@ struct GameBinary : ::testing::Test {
     }
 };
 
-const EnvChanges NO_DISPLAY{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                            {"SDL_VIDEODRIVER", std::nullopt}};
+const EnvChanges NO_DISPLAY{
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
 
 }  // namespace
 
@@ -152,8 +156,8 @@ TEST_F(GameBinary, AScriptWithASeedReplaysTheSameTrace) {
     std::vector<std::string> traces;
     for (int i = 0; i < 2; ++i) {
         const auto trace = dir.path / ("trace" + std::to_string(i) + ".txt");
-        const RunResult r = run({"--headless", "--seed", "7", "--script", script.string(), "--trace-events", trace.string()},
-                          NO_DISPLAY);
+        const RunResult r = run(
+            {"--headless", "--seed", "7", "--script", script.string(), "--trace-events", trace.string()}, NO_DISPLAY);
         ASSERT_EQ(r.code, 0) << r.err;
         const auto es = r.out.find("language set to es"), hu = r.out.find("language set to hu");
         EXPECT_NE(es, std::string::npos) << r.out;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui.hpp"
 #include "engine/key_names.hpp"
 #include "engine/line_edit.hpp"
 #include "engine/null_renderer.hpp"
-#include "engine/gui.hpp"
 #include "support/game_driver.hpp"
 
 using namespace eng;
@@ -50,8 +50,8 @@ TEST(InputScript, ReadsEveryKindOfStep) {
 }
 
 TEST(InputScript, SkipsBlankAndCommentLinesAndCountsThem) {
-    const InputScriptResult r =
-        parse_input_script("\xEF\xBB\xBF# a bug report\n\n   # indented comment\n0.5 tap interact\r\n\t\n1 press up\n", "s");
+    const InputScriptResult r = parse_input_script(
+        "\xEF\xBB\xBF# a bug report\n\n   # indented comment\n0.5 tap interact\r\n\t\n1 press up\n", "s");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.script->steps().size(), 2u);
     EXPECT_EQ(r.script->steps()[0].line, 4);
@@ -134,13 +134,13 @@ TEST(InputScript, PlaysEachStepInTheFrameOfItsTime) {
     d.step(3);  // play starts later than the tree: times count from the start of play
     d.play_script_text(
         "0 press up\n"
-        "0.05 release up\n"    // three frames on
+        "0.05 release up\n"  // three frames on
         "0.1 tap interact\n"
         "0.1 text hé llo\n"
         "0.5 key backquote\n");
     const std::vector<std::string> expect{
-        "f3 up pressed",   "f6 up released", "f9 text hé llo", "f9 interact pressed", "f10 interact released",
-        "f33 key down 96", "f34 key up 96",
+        "f3 up pressed",         "f6 up released",  "f9 text hé llo", "f9 interact pressed",
+        "f10 interact released", "f33 key down 96", "f34 key up 96",
     };
     EXPECT_EQ(log->seen, expect);
     EXPECT_EQ(d.tree().frame(), 35u) << "play ends with the frame that handles the last release";
@@ -163,12 +163,18 @@ TEST(KeyNames, NamesAreTheKeysInLowerCaseWithAFewAliases) {
         std::optional<Key> key;
     };
     const Case cases[] = {
-        {.name = "backquote", .key = Key::BACKQUOTE}, {.name = "GRAVE", .key = Key::BACKQUOTE},
-        {.name = "escape", .key = Key::ESCAPE},       {.name = "esc", .key = Key::ESCAPE},
-        {.name = "enter", .key = Key::RETURN},        {.name = "kp_enter", .key = Key::KP_ENTER},
-        {.name = "right_shift", .key = Key::RIGHT_SHIFT}, {.name = "z", .key = Key::Z},
-        {.name = "0", .key = Key::DIGIT_0},           {.name = "f12", .key = Key::F12},
-        {.name = "unknown", .key = std::nullopt},     {.name = "", .key = std::nullopt},
+        {.name = "backquote", .key = Key::BACKQUOTE},
+        {.name = "GRAVE", .key = Key::BACKQUOTE},
+        {.name = "escape", .key = Key::ESCAPE},
+        {.name = "esc", .key = Key::ESCAPE},
+        {.name = "enter", .key = Key::RETURN},
+        {.name = "kp_enter", .key = Key::KP_ENTER},
+        {.name = "right_shift", .key = Key::RIGHT_SHIFT},
+        {.name = "z", .key = Key::Z},
+        {.name = "0", .key = Key::DIGIT_0},
+        {.name = "f12", .key = Key::F12},
+        {.name = "unknown", .key = std::nullopt},
+        {.name = "", .key = std::nullopt},
         {.name = "digit_0", .key = std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.key) << c.name;

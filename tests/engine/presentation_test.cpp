@@ -18,7 +18,11 @@ TEST(Presentation, WholeNumberScalesWhereTheWindowHoldsTheCanvasFilteredBelow) {
     const Case cases[] = {
         {.name = "exactly 1x", .output = {1920, 1080}, .scale = 1, .offset = {0, 0}, .size = {1920, 1080}},
         {.name = "1x with a border", .output = {2000, 1200}, .scale = 1, .offset = {40, 60}, .size = {1920, 1080}},
-        {.name = "taller than 2x is wide", .output = {3840, 2000}, .scale = 1, .offset = {960, 460}, .size = {1920, 1080}},
+        {.name = "taller than 2x is wide",
+         .output = {3840, 2000},
+         .scale = 1,
+         .offset = {960, 460},
+         .size = {1920, 1080}},
         {.name = "exactly 2x", .output = {3840, 2160}, .scale = 2, .offset = {0, 0}, .size = {3840, 2160}},
         {.name = "3x on a wide screen", .output = {6000, 3300}, .scale = 3, .offset = {120, 30}, .size = {5760, 3240}},
         {.name = "the default 1280x720", .output = {1280, 720}, .scale = 0, .offset = {0, 0}, .size = {1280, 720}},
@@ -41,13 +45,10 @@ TEST(Presentation, DefaultWindowIsTheLargestWholeMultipleThatFitsElseTheLargest1
         Vec2i usable, expect;
     };
     const Case cases[] = {
-        {.usable = {2560, 1400}, .expect = {1920, 1080}},
-        {.usable = {3840, 2160}, .expect = {3840, 2160}},
-        {.usable = {3840, 2100}, .expect = {1920, 1080}},
-        {.usable = {1920, 1080}, .expect = {1920, 1080}},
+        {.usable = {2560, 1400}, .expect = {1920, 1080}}, {.usable = {3840, 2160}, .expect = {3840, 2160}},
+        {.usable = {3840, 2100}, .expect = {1920, 1080}}, {.usable = {1920, 1080}, .expect = {1920, 1080}},
         {.usable = {1920, 1040}, .expect = {1848, 1040}},  // a panel takes 40 rows: 1x no longer fits
-        {.usable = {1366, 728}, .expect = {1294, 728}},
-        {.usable = {1280, 1024}, .expect = {1280, 720}},
+        {.usable = {1366, 728}, .expect = {1294, 728}},   {.usable = {1280, 1024}, .expect = {1280, 720}},
         {.usable = {0, 0}, .expect = {1920, 1080}},  // the desktop gave no figures
     };
     for (const Case& c : cases) {
@@ -71,7 +72,11 @@ TEST(Presentation, PointerPositionsMapFromWindowCoordinatesToTheCanvas) {
     const Case cases[] = {
         {.name = "filtered", .window = {1280, 720}, .output = {1280, 720}, .at = {640, 360}, .expect = {960, 540}},
         {.name = "bordered 1x", .window = {2000, 1200}, .output = {2000, 1200}, .at = {41, 61}, .expect = {1, 1}},
-        {.name = "2x", .window = {3840, 2160}, .output = {3840, 2160}, .at = {3839, 2159}, .expect = {1919.5f, 1079.5f}},
+        {.name = "2x",
+         .window = {3840, 2160},
+         .output = {3840, 2160},
+         .at = {3839, 2159},
+         .expect = {1919.5f, 1079.5f}},
         // A high-density display: window coordinates are half the drawable's pixels.
         {.name = "dense 1x", .window = {1280, 720}, .output = {2560, 1440}, .at = {160, 90}, .expect = {0, 0}},
         {.name = "on the border", .window = {2000, 1200}, .output = {2000, 1200}, .at = {0, 0}, .expect = {-40, -60}},

@@ -33,7 +33,9 @@ std::unique_ptr<Window> open_window(int w, int h) {
     return Window::open(o);
 }
 
-int ink(SDL_Color c) { return std::max({c.r, c.g, c.b}); }
+int ink(SDL_Color c) {
+    return std::max({c.r, c.g, c.b});
+}
 
 // The canvas's pixels around the glyphs, read while the canvas is still the target.
 struct GlyphArea {
@@ -52,8 +54,10 @@ GlyphArea draw_glyphs(Window& win) {
     for (const Vec2 at : TEXT_AT) r.draw_text(font, GLYPHS, at, WHITE);
     const Vec2i size = r.measure_text(font, GLYPHS);
     const Vec2 last = TEXT_AT[std::size(TEXT_AT) - 1];
-    GlyphArea a{static_cast<int>(TEXT_AT[0].x), static_cast<int>(TEXT_AT[0].y),
-                static_cast<int>(last.x - TEXT_AT[0].x) + size.x, static_cast<int>(last.y - TEXT_AT[0].y) + r.line_height(font),
+    GlyphArea a{static_cast<int>(TEXT_AT[0].x),
+                static_cast<int>(TEXT_AT[0].y),
+                static_cast<int>(last.x - TEXT_AT[0].x) + size.x,
+                static_cast<int>(last.y - TEXT_AT[0].y) + r.line_height(font),
                 {}};
     Readback canvas(r);
     EXPECT_EQ(canvas.width(), Renderer::CANVAS_W) << "the frame is drawn into the canvas";
@@ -136,9 +140,9 @@ TEST(Present, WholeNumberScalesAreExactNearestBlocks) {
             EXPECT_EQ(ink(shown.at(c.offset.x - 1, c.offset.y + 300)), 0) << "the border is black";
         }
 
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  ("ember_present_" + std::to_string(::getpid()) + ".png"))
-                                     .string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("ember_present_" + std::to_string(::getpid()) + ".png"))
+                .string();
         ASSERT_TRUE(win->save_screenshot(file));
         SDL_Surface* s = IMG_Load(file.c_str());
         ASSERT_NE(s, nullptr);

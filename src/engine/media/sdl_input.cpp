@@ -65,7 +65,8 @@ SdlInput::SdlInput(Input& input, const Window& window) : input_(input), window_(
 SdlInput::SdlInput(Input& input) : input_(input) {}
 
 PointerMapping SdlInput::pointer_mapping() const {
-    return window_ ? window_->pointer_mapping() : PointerMapping::canvas_sized({Renderer::CANVAS_W, Renderer::CANVAS_H});
+    if (window_) return window_->pointer_mapping();
+    return PointerMapping::canvas_sized({Renderer::CANVAS_W, Renderer::CANVAS_H});
 }
 
 SdlInput::~SdlInput() {
