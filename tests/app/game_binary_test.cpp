@@ -57,6 +57,8 @@ struct GameBinary : ::testing::Test {
         }
         // Where libraries would complain that the runtime folder is missing, give them one.
         env["XDG_RUNTIME_DIR"] = dir.path.string();
+        // Under the leak checker, its list of suppressions used would add lines to stderr.
+        if (const auto lsan = env.find("LSAN_OPTIONS"); lsan != env.end()) lsan->second += ":print_suppressions=0";
         for (const auto& [k, v] : env_changes) {
             if (v)
                 env[k] = *v;
