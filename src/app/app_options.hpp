@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -7,11 +9,17 @@ namespace app {
 struct AppOptions {
     bool headless = false;
     std::string data_dir;  // empty: the per-user data folder
-    double run_for = -1;   // seconds of game time; negative: until quit
-    std::string screenshot;  // PNG written after the last frame (with --run-for)
+    double run_for = -1;   // seconds of game time; negative: until quit (with a script: after its last line)
+    std::string screenshot;  // PNG of the canvas written after the last frame (with --run-for)
+    std::string script;      // timed input lines to play (engine/input_script.hpp)
+    std::optional<std::uint64_t> seed;  // the gameplay random source's seed; none: randomized
+    std::string trace_events;           // file for every bus event by name, one a line
 };
 
-// Builds the game and runs its frame loop; returns the process exit code (0 when no error was logged).
+// Exit codes besides 0 (no error logged) and 1 (errors in the run, or no display).
+constexpr int EXIT_BAD_INPUT = 2;  // a script or trace file that cannot be used; nothing started
+
+// Builds the game and runs its frame loop; returns the process exit code.
 int run_game(const AppOptions& opts, const std::function<bool()>& keep_running);
 
 }  // namespace app

@@ -13,7 +13,8 @@
 // filter reordered all change them. tests/floor/layout_hashes.txt holds the layout hash of seeds
 // 1 to 20 at sizes 3, 5 and 7; `floorgen --hashes` prints it anew after a deliberate change.
 TEST(LayoutHashes, SeedsKeepTheirFloors) {
-    const auto file = std::filesystem::path(__FILE__).parent_path() / "layout_hashes.txt";
+    // Not __FILE__: a compiler cache with a base folder makes it relative to the build folder.
+    const auto file = std::filesystem::path(EMBER_TESTS_DIR) / "floor" / "layout_hashes.txt";
     std::ifstream in(file);
     ASSERT_TRUE(in) << "missing " << file;
     std::string line;

@@ -151,7 +151,7 @@ TEST(SdlInput, OurCodesEqualSdlCodes) {
 }
 
 TEST(SdlInput, TranslatesEachKindOfEvent) {
-    const Vec2 canvas{1920, 1080};
+    const PointerMapping canvas = PointerMapping::canvas_sized({1920, 1080});
 
     auto k = translate_sdl_event(key_down(SDLK_RETURN, true), canvas);
     ASSERT_TRUE(k);
@@ -191,7 +191,7 @@ TEST(SdlInput, TranslatesEachKindOfEvent) {
     EXPECT_EQ(mm->position, (Vec2{10, 20}));
     EXPECT_EQ(mm->relative, (Vec2{-3, 4}));
 
-    // Touch positions come normalised to the canvas.
+    // Touch positions come normalised to the window, here the canvas's size.
     auto t = translate_sdl_event(finger(SDL_FINGERDOWN, 1, 42, 0.5f, 0.25f), canvas);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->kind, InputEventKind::TOUCH);
@@ -224,6 +224,35 @@ TEST(SdlInput, TranslatesEachKindOfEvent) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(translate_sdl_event(quit, canvas));
+}
+
+// A 1280x720 window shows the canvas filtered down by 2/3; a 2000x1200 one at 1x with a border.
+TEST(SdlInput, PointerPositionsFollowThePresentation) {
+    const PointerMapping small{{1280, 720}, {1280, 720}, Presentation::fit({1280, 720}, {1920, 1080})};
+    auto m = translate_sdl_event(mouse_button(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 640, 360), small);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->position, (Vec2{960, 540}));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 128;
+    motion.motion.y = 72;
+    motion.motion.xrel = 2;
+    motion.motion.yrel = -4;
+    auto mm = translate_sdl_event(motion, small);
+    ASSERT_TRUE(mm);
+    EXPECT_EQ(mm->position, (Vec2{192, 108}));
+    EXPECT_EQ(mm->relative, (Vec2{3, -6}));
+    auto t = translate_sdl_event(finger(SDL_FINGERDOWN, 1, 7, 0.25f, 0.5f), small);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->position, (Vec2{480, 540}));
+
+    const PointerMapping bordered{{2000, 1200}, {2000, 1200}, Presentation::fit({2000, 1200}, {1920, 1080})};
+    auto corner = translate_sdl_event(mouse_button(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 40, 60), bordered);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->position, (Vec2{0, 0})) << "the border is outside the canvas";
+    auto touch_corner = translate_sdl_event(finger(SDL_FINGERDOWN, 1, 7, 0.5f, 0.5f), bordered);
+    ASSERT_TRUE(touch_corner);
+    EXPECT_EQ(touch_corner->position, (Vec2{960, 540}));
 }
 
 TEST(SdlInput, FeedsActionsAndReleasesPadsOnFocusLoss) {

@@ -1,8 +1,8 @@
 #include "support/game_driver.hpp"
 
-#include <algorithm>
+#include <gtest/gtest.h>
 
-#include "core/signal_bus.hpp"
+#include <algorithm>
 
 namespace testing_support {
 
@@ -39,6 +39,36 @@ void GameDriver::tap(std::string_view action) {
     step();
 }
 
+void GameDriver::play_script(const eng::InputScript& script) {
+    if (const std::string unknown = script.check_actions(input()); !unknown.empty()) {
+        ADD_FAILURE() << unknown;
+        return;
+    }
+    eng::InputScriptPlayer player(script, input(), tree_->time());
+    while (!player.played_out(tree_->time())) {
+        player.feed(tree_->time());
+        step();
+    }
+}
+
+void GameDriver::play_script_text(std::string_view text, std::string source) {
+    const eng::InputScriptResult r = eng::parse_input_script(text, std::move(source));
+    if (!r.ok()) {
+        ADD_FAILURE() << r.error;
+        return;
+    }
+    play_script(*r.script);
+}
+
+void GameDriver::play_script_file(const std::string& path) {
+    const eng::InputScriptResult r = eng::load_input_script(path);
+    if (!r.ok()) {
+        ADD_FAILURE() << r.error;
+        return;
+    }
+    play_script(*r.script);
+}
+
 void GameDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) tree_->step(eng::PHYSICS_DT);
 }
@@ -57,21 +87,17 @@ bool GameDriver::run_until(const std::function<bool()>& pred, double timeout_sec
     return true;
 }
 
-void GameDriver::record_bus(game::SignalBus& bus) {
-    bus.observe_all([this](std::string_view name) { events_.emplace_back(name); }, &token_);
-}
-
 bool GameDriver::saw(std::string_view name) const { return count(name) > 0; }
 
 std::size_t GameDriver::count(std::string_view name) const {
-    return static_cast<std::size_t>(std::count(events_.begin(), events_.end(), name));
+    return static_cast<std::size_t>(std::count(events().begin(), events().end(), name));
 }
 
 bool GameDriver::saw_in_order(const std::vector<std::string>& names) const {
-    auto it = events_.begin();
+    auto it = events().begin();
     for (const auto& n : names) {
-        it = std::find(it, events_.end(), n);
-        if (it == events_.end()) return false;
+        it = std::find(it, events().end(), n);
+        if (it == events().end()) return false;
         ++it;
     }
     return true;

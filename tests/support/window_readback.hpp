@@ -1,5 +1,6 @@
 #pragma once
-// What a window test sees: the renderer's output read back as RGBA pixels.
+// What a window test sees: the renderer's current target read back as RGBA pixels. While a frame is
+// drawn that is the 1920x1080 canvas; after Window::compose() it is the window, as the player sees it.
 #include <SDL.h>
 
 #include "engine/media/sdl_renderer.hpp"
@@ -10,7 +11,7 @@ class Readback {
 public:
     explicit Readback(eng::SdlRenderer& r) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(r.sdl(), &w, &h);
+        SDL_GetRendererOutputSize(r.sdl(), &w, &h);  // the target's size while one is set
         s_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (s_) SDL_RenderReadPixels(r.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, s_->pixels, s_->pitch);
     }

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     app.add_flag("--tutorial", start.tutorial, "the tutorial floor instead of a seeded one");
     app.add_option("--view", view, "lit, fog or mask")->check(CLI::IsMember({"lit", "fog", "mask"}));
     app.add_option("--screenshot", screenshot,
-                   "save the window's picture to this PNG after --frames frames, then quit");
+                   "save the canvas (1920x1080) to this PNG after --frames frames, then quit");
     app.add_option("--frames", frames, "frames to run before the screenshot")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     start.view = static_cast<std::size_t>(std::find(VIEWS.begin(), VIEWS.end(), view) - VIEWS.begin());
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!screenshot.empty()) {
         tree.on_draw();  // the last frame's picture
-        if (!window->renderer().save_screenshot(screenshot)) {
+        if (!window->save_screenshot(screenshot)) {
             std::cerr << "floorpreview: could not save " << screenshot << "\n";
             code = 1;
         }

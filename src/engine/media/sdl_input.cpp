@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/console.hpp"
+#include "engine/media/window.hpp"
 
 namespace eng {
 
-std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_size) {
+std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, const PointerMapping& pointer) {
     InputEvent ev;
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -29,14 +30,15 @@ std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_si
             ev.kind = InputEventKind::MOUSE_BUTTON;
             ev.pressed = e.type == SDL_MOUSEBUTTONDOWN;
             ev.mouse_button = static_cast<MouseButton>(e.button.button);
-            ev.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            ev.position = pointer.window_to_canvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             return ev;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             ev.kind = InputEventKind::MOUSE_MOTION;
             ev.pressed = e.motion.state != 0;
-            ev.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-            ev.relative = {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
+            ev.position = pointer.window_to_canvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            ev.relative =
+                pointer.window_delta_to_canvas({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
             return ev;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
@@ -56,8 +58,8 @@ std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_si
             ev.pressed = e.type != SDL_FINGERUP;
             ev.drag = e.type == SDL_FINGERMOTION;
             ev.device = e.tfinger.fingerId;
-            ev.position = {e.tfinger.x * canvas_size.x, e.tfinger.y * canvas_size.y};
-            ev.relative = {e.tfinger.dx * canvas_size.x, e.tfinger.dy * canvas_size.y};
+            ev.position = pointer.normalised_to_canvas({e.tfinger.x, e.tfinger.y});
+            ev.relative = pointer.window_delta_to_canvas(Vec2{e.tfinger.dx, e.tfinger.dy} * pointer.window_size);
             return ev;
         case SDL_TEXTINPUT:
             ev.kind = InputEventKind::TEXT;
@@ -69,7 +71,13 @@ std::optional<InputEvent> translate_sdl_event(const SDL_Event& e, Vec2 canvas_si
     }
 }
 
-SdlInput::SdlInput(Input& input, Vec2 canvas_size) : input_(input), canvas_size_(canvas_size) {}
+SdlInput::SdlInput(Input& input, const Window& window) : input_(input), window_(&window) {}
+SdlInput::SdlInput(Input& input) : input_(input) {}
+
+PointerMapping SdlInput::pointer_mapping() const {
+    if (window_) return window_->pointer_mapping();
+    return PointerMapping::canvas_sized({Renderer::CANVAS_W, Renderer::CANVAS_H});
+}
 
 SdlInput::~SdlInput() {
     for (auto& [id, gc] : controllers_) SDL_GameControllerClose(gc);
@@ -114,7 +122,7 @@ bool SdlInput::handle_event(const SDL_Event& e) {
         default:
             break;
     }
-    if (auto ev = translate_sdl_event(e, canvas_size_)) {
+    if (auto ev = translate_sdl_event(e, pointer_mapping())) {
         if (ev->kind == InputEventKind::MOUSE_MOTION || ev->kind == InputEventKind::MOUSE_BUTTON)
             last_mouse_ = ev->position;
         if (ev->kind == InputEventKind::MOUSE_WHEEL) ev->position = last_mouse_;

@@ -47,6 +47,8 @@ public:
     std::uint64_t draw_calls() const override { return draws_; }
 
     SDL_Renderer* sdl() const { return r_; }
+    // The SDL texture behind a picture or target, built when needed (null for none).
+    SDL_Texture* sdl_texture(TextureId id) { return ready_texture(id); }
     // Where texture paths resolve (tests point it at a scratch folder).
     void set_res_root(std::string root) {
         root_ = std::move(root);
