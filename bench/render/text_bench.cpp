@@ -17,6 +17,7 @@
 #include "engine/media/window.hpp"
 #include "engine/rich_text_label.hpp"
 #include "engine/scene_tree.hpp"
+#include "engine/theme.hpp"
 #include "engine/translation.hpp"
 
 using namespace eng;
@@ -236,14 +237,17 @@ struct LocaleScreen {
     }
 };
 
-// The locale's font profile: the font, size and line spacing every text takes.
+// The locale's font profile, as the interface theme carries it: the font, size and line spacing
+// every text takes.
 void apply_profile(LocaleScreen& s, const std::string& locale) {
     const bool cmn = locale == "cmn";
-    for (Label* l : s.labels) {
-        l->set_font(FontFace::system(cmn ? FontId::CJK_BOLD : FontId::PIXEL));
-        l->set_font_size(cmn ? 24 : 16);
-        l->set_line_spacing(cmn ? 0 : 8);
-    }
+    Theme& theme = s.tree.gui().default_theme();
+    theme.batch([&] {
+        theme.set_default_font(FontFace::system(cmn ? FontId::CJK_BOLD : FontId::PIXEL));
+        theme.set_default_font_size(cmn ? 24 : 16);
+        theme.set_constant("Label", LINE_SPACING, cmn ? 0 : 8);
+        theme.set_constant("RichTextLabel", LINE_SEPARATION, cmn ? 0 : 8);
+    });
 }
 
 // Everything the next frame does before it draws: the switch, the containers' layout, and each
@@ -272,6 +276,7 @@ static void BM_SixtyLabelsLocaleSwitch(benchmark::State& st) {
         st.ResumeTiming();
         switch_locale(s, to);
     }
+    if (s.labels.front()->font_size() != (to == "cmn" ? 24 : 16)) st.SkipWithError("the profile missed the labels");
     TranslationService::global().set_locale("en");
     st.SetLabel(to);
 }

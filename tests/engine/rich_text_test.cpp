@@ -48,11 +48,14 @@ std::vector<std::string> describe(const std::vector<RichText>& lines) {
 }
 
 // A fake font: CJK characters are two units wide, everything else one.
-int measure(std::string_view text) {
-    int w = 0;
-    for (std::size_t pos = 0; pos < text.size();) w += is_cjk(utf8_next(text, pos)) ? 2 : 1;
-    return w;
-}
+struct FakeMetrics final : TextMetrics {
+    int advance(char32_t cp) override { return is_cjk(cp) ? 2 : 1; }
+    int line_width(std::string_view text) override {
+        int w = 0;
+        for (std::size_t pos = 0; pos < text.size();) w += advance(utf8_next(text, pos));
+        return w;
+    }
+};
 
 }  // namespace
 
@@ -170,6 +173,7 @@ TEST(TextWrap, BreaksPlainTextAtSpacesAndBetweenCjkCharacters) {
         {"character wider than the line", "你a", 1, {"你", "a"}},
         {"empty", "", 10, {""}},
     };
+    FakeMetrics measure;
     for (const auto& c : cases) EXPECT_EQ(wrap_text(c.text, c.width, measure), c.lines) << c.what;
 }
 
@@ -187,6 +191,7 @@ TEST(TextWrap, RichTextKeepsColoursAndPictureWidths) {
         {"[img=28x24]gold[/img] 20 gold", 31, {"{28x24 gold} 20", "gold"}},
         {"获得[color=YELLOW]五十[/color]金币", 6, {"获得<#FFFF00:五>", "<#FFFF00:十>金币"}},
     };
+    FakeMetrics measure;
     for (const auto& c : cases) {
         EXPECT_EQ(describe(wrap_rich_text(parse_rich_text(c.markup), c.width, measure)), c.lines) << c.markup;
     }
