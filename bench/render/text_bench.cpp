@@ -1,5 +1,7 @@
-// Text drawing on the software renderer in a hidden window: a screen's worth of 40 labels per
-// frame, with the glyph-run cache's hit rate. Needs a display (run under xvfb-run without one).
+// Text on the software renderer in a hidden window, with the real fonts: a screen's worth of 40
+// labels drawn per frame, with the glyph-run cache's hit rate; a paragraph broken into lines; and
+// a locale switch that gives 60 labels new texts and a new font profile. Needs a display (run
+// under xvfb-run without one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
