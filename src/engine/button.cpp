@@ -160,9 +160,8 @@ void Button::text_changed() {
 }
 
 void Button::on_theme_changed() {
-    // The style's margins count in the minimum size too, so any theme change may move it.
     if (font_.update(*this)) break_dirty_ = true;
-    Control::on_theme_changed();
+    content_changed();  // the style's margins count in the minimum size too
 }
 
 void Button::size_changed() {

@@ -48,13 +48,12 @@ void Label::size_changed() {
 }
 
 void Label::on_theme_changed() {
-    const bool font_changed = font_.update(*this);
-    const int spacing = theme_constant(LINE_SPACING, 0);
-    if (!font_changed && spacing == line_spacing_) return;
-    if (font_changed) break_dirty_ = true;
-    line_spacing_ = spacing;
-    align_dirty_ = true;
-    content_changed();
+    if (font_.update(*this)) break_dirty_ = true;
+    if (const int spacing = theme_constant(LINE_SPACING, 0); spacing != line_spacing_) {
+        line_spacing_ = spacing;
+        align_dirty_ = true;
+    }
+    content_changed();  // also when the interface got a renderer to measure with
 }
 
 Vec2 Label::minimum_size() const {
@@ -62,9 +61,8 @@ Vec2 Label::minimum_size() const {
     Renderer* r = measuring_renderer();
     if (!r || shown_.empty()) return {};
     if (!is_visible_in_tree()) return min_size_;  // measured when shown (content_changed)
-    auto* self = const_cast<Label*>(this);
-    const TextLayout& lay = self->layout(*r);
-    self->min_size_ = {autowrap_ ? 0.0f : static_cast<float>(lay.size.x), static_cast<float>(lay.size.y)};
+    const TextLayout& lay = const_cast<Label*>(this)->layout(*r);
+    min_size_ = {autowrap_ ? 0.0f : static_cast<float>(lay.size.x), static_cast<float>(lay.size.y)};
     return min_size_;
 }
 

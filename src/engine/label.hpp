@@ -92,7 +92,7 @@ private:
     std::uint64_t layout_renderer_ = 0;  // serial of the renderer the layout was measured with
     bool break_dirty_ = true;            // the lines must be broken and measured again
     bool align_dirty_ = true;            // only the offsets must be recomputed
-    Vec2 min_size_{};                    // from the last layout, while hidden
+    mutable Vec2 min_size_{};            // from the last layout, kept while hidden
 };
 
 // A text on one line, its line breaks written "\n" (tree dumps print a node a line).

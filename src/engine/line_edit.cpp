@@ -88,7 +88,8 @@ void LineEdit::draw(Renderer& r, const Transform2& xf, Color modulate) {
 }
 
 void LineEdit::on_theme_changed() {
-    if (font_.update(*this)) content_changed();
+    font_.update(*this);
+    content_changed();
 }
 
 Vec2 LineEdit::minimum_size() const {

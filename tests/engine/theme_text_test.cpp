@@ -188,6 +188,21 @@ TEST_F(ThemeTextTest, AWrappedLabelInAColumnTakesTheHeightOfItsLinesAtTheWidthIt
     EXPECT_EQ(drawn("below").at.y, 48);
 }
 
+TEST_F(ThemeTextTest, TextsAddedBeforeTheInterfaceCouldMeasureTakeTheirSizeOnceItCan) {
+    gui().set_renderer(nullptr);
+    auto* column = tree.root()->add<VBoxContainer>("Column");
+    auto* label = column->add<Label>("Label");
+    label->set_text("early");
+    auto* button = column->add<Button>("Button");
+    button->set_text("ok");
+    frame();
+    EXPECT_EQ(label->size().y, 0);
+    gui().set_renderer(&renderer);
+    frame();
+    EXPECT_EQ(label->size(), (Vec2{40, 16}));
+    EXPECT_EQ(button->size(), (Vec2{40, 16}));
+}
+
 TEST(Theme, ABatchOfChangesIsAnnouncedOnce) {
     Theme theme;
     int announced = 0;
