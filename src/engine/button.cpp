@@ -26,7 +26,7 @@ const char* button_state_name(ButtonState s) {
 
 // ---- Button ---------------------------------------------------------------------------------
 
-Button::Button(std::string name) : Control(std::move(name)) {
+Button::Button(std::string name) : Control(std::move(name)), text_([this] { text_changed(); }) {
     set_focus_mode(FocusMode::ALL);
     // The release of "interact" goes wherever the focus went; this button's hold ends here.
     focus_exited.connect(
@@ -170,6 +170,69 @@ void Button::on_visibility_changed() {
 
 void Button::draw(Renderer& r, const Transform2& xf, Color m) {
     if (const StyleBox* s = theme_style(button_state_name(state()))) s->draw(r, xf, Rect2{{0, 0}, size()}, m);
+    draw_caption(r, xf, m);
+}
+
+void Button::text_changed() {
+    break_dirty_ = true;
+    content_changed();
+}
+
+void Button::on_theme_changed() {
+    if (font_.update(*this)) break_dirty_ = true;
+    content_changed();  // the style's margins count in the minimum size too
+}
+
+void Button::size_changed() {
+    Control::size_changed();
+    align_dirty_ = true;
+}
+
+TextBox Button::text_box(Renderer& r) {
+    TextBox b;
+    b.size = box_pixels(size());
+    b.h_align = HAlign::CENTER;
+    b.v_align = VAlign::CENTER;
+    b.line_height = r.line_height(font_.get(r));
+    return b;
+}
+
+const TextLayout& Button::text_layout(Renderer& r) {
+    if (layout_renderer_ != r.serial()) break_dirty_ = true;
+    if (break_dirty_) {
+        FontMetrics metrics(r, font_.get(r));
+        layout_ = break_text(text(), text_box(r), metrics);
+        layout_renderer_ = r.serial();
+        break_dirty_ = false;
+        align_dirty_ = true;
+    }
+    if (align_dirty_) {
+        align_text(layout_, text_box(r));
+        align_dirty_ = false;
+    }
+    return layout_;
+}
+
+Vec2 Button::minimum_size() const {
+    Renderer* r = measuring_renderer();
+    if (!r || text().empty()) return {};
+    const Vec2i text_size = const_cast<Button*>(this)->text_layout(*r).size;
+    PatchMargins pad;
+    if (const StyleBox* s = theme_style(button_state_name(ButtonState::NORMAL))) pad = s->margins;
+    return {static_cast<float>(text_size.x) + pad.left + pad.right,
+            static_cast<float>(text_size.y) + pad.top + pad.bottom};
+}
+
+void Button::draw_caption(Renderer& r, const Transform2& xf, Color m) {
+    if (text().empty()) return;
+    const TextLayout& lay = text_layout(r);
+    const FontHandle f = font_.get(r);
+    const Color c = theme_color("font_color", Color{}) * m;
+    for (const TextLine& line : lay.lines) {
+        if (line.text.empty()) continue;
+        const Vec2 at{static_cast<float>(line.offset.x), static_cast<float>(line.offset.y)};
+        r.draw_text(f, line.text, xf.apply(at), c, xf.scale);
+    }
 }
 
 std::string Button::debug_properties() const {

@@ -8,6 +8,10 @@
 // `button_down` and `button_up` bracket every hold, whatever ends it (a release outside, the
 // button being disabled, hidden or removed), so a button that holds an action down for as long
 // as it is held never leaves it stuck.
+//
+// A button may carry a text (a literal or a translation key), drawn centred over its style in the
+// theme's font (type "Button", see ThemeFont) and colour "font_color"; the button is then at
+// least as large as the text plus its "normal" style's margins.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -17,6 +21,9 @@
 #include "engine/control.hpp"
 #include "engine/renderer.hpp"
 #include "engine/sprite.hpp"
+#include "engine/text_layout.hpp"
+#include "engine/theme_font.hpp"
+#include "engine/translated_text.hpp"
 
 namespace eng {
 
@@ -50,6 +57,20 @@ public:
     // As if clicked: toggles in toggle mode and emits `pressed`. Does nothing when disabled.
     void activate();
 
+    // ---- text
+    void set_text(std::string literal) { text_.set_literal(std::move(literal)); }
+    void set_text_key(std::string key, Placeholders values = {}) { text_.set_key(std::move(key), std::move(values)); }
+    const std::string& text() const { return text_.text(); }
+    const std::string& text_key() const { return text_.key(); }
+    // Override the theme for this button; the getters say what is in use.
+    void set_font(FontFace face) { add_theme_font_override("font", std::move(face)); }
+    const FontFace& font() const { return font_.face(); }
+    void set_font_size(int size) { add_theme_font_size_override("font_size", size); }
+    int font_size() const { return font_.size(); }
+    // The text's lines placed in the button, with `r`'s font metrics.
+    const TextLayout& text_layout(Renderer& r);
+    Vec2 minimum_size() const override;
+
     Signal<> pressed;
     Signal<> button_down;
     Signal<> button_up;
@@ -59,6 +80,8 @@ public:
     std::string debug_properties() const override;
 
 protected:
+    // The text, centred in the button in the theme's "font_color".
+    void draw_caption(Renderer& r, const Transform2& xf, Color m);
     bool on_gui_input(InputEvent& ev) override;
     void finger_taken(std::int64_t finger) override;
     void exit_tree() override;
@@ -66,8 +89,12 @@ protected:
     // Whether a mouse button or finger that slides off keeps holding the button (the default:
     // sliding back on and letting go still fires). When false, sliding off ends that hold.
     virtual bool holds_while_outside() const { return true; }
+    void on_theme_changed() override;
+    void size_changed() override;
 
 private:
+    void text_changed();
+    TextBox text_box(Renderer& r);
     void hold();
     // Ends one source's hold; `fire` when it ended inside the button.
     void let_go(bool fire);
@@ -82,6 +109,13 @@ private:
     bool held_by_action_ = false;
     bool held_by_mouse_ = false;
     std::set<std::int64_t> fingers_;
+
+    TranslatedText text_;
+    ThemeFont font_;
+    TextLayout layout_;
+    std::uint64_t layout_renderer_ = 0;
+    bool break_dirty_ = true;
+    bool align_dirty_ = true;
 };
 
 // Which texels of a picture count for hits: those at least half opaque.

@@ -13,6 +13,7 @@ void CheckButton::draw(Renderer& r, const Transform2& xf, Color m) {
     const StyleBox* look = is_disabled() ? theme_style(on ? "on_disabled" : "off_disabled") : nullptr;
     if (!look) look = theme_style(on ? "on" : "off");
     if (look) look->draw(r, xf, whole, m);
+    draw_caption(r, xf, m);
 }
 
 std::string CheckButton::debug_properties() const {

@@ -154,12 +154,24 @@ void Control::on_visibility_changed() {
         if (has_focus()) release_focus();
         gui()->control_gone(this);
     }
+    if (content_stale_ && is_visible_in_tree()) {
+        content_stale_ = false;
+        queue_layout();
+    }
     notify_parent_layout();
 }
 
 void Control::queue_layout() {
     layout_pending_ = true;
     if (Gui* g = gui()) g->request_layout();
+}
+
+void Control::content_changed() {
+    if (is_visible_in_tree()) {
+        queue_layout();
+    } else {
+        content_stale_ = true;
+    }
 }
 
 void Control::notify_parent_layout() {
@@ -504,8 +516,9 @@ void Control::propagate_theme_changed() {
 }
 
 void Control::on_theme_changed() {
-    update_minimum_size();
-    if (is_container()) queue_layout();
+    // Deferred: a theme edited in several steps, or together with the texts (a locale switch),
+    // costs one measuring pass at the end of the frame.
+    queue_layout();
 }
 
 template <class Get>
@@ -540,20 +553,16 @@ const StyleBox* Control::theme_style(std::string_view name) const {
     return lookup([&](const Theme& th, std::string_view type) { return th.style(type, name); });
 }
 
-std::string Control::theme_font(std::string_view name) const {
-    if (auto f = lookup([&](const Theme& th, std::string_view type) { return th.font(type, name); })) return *f;
-    auto def = lookup([](const Theme& th, std::string_view) {
-        return th.default_font().empty() ? std::nullopt : std::optional<std::string>(th.default_font());
-    });
-    return def.value_or(std::string{});
+std::optional<FontFace> Control::theme_font(std::string_view name) const {
+    if (auto it = font_overrides_.find(name); it != font_overrides_.end()) return it->second;
+    if (auto f = lookup([&](const Theme& th, std::string_view type) { return th.font(type, name); })) return f;
+    return lookup([](const Theme& th, std::string_view) -> std::optional<FontFace> { return th.default_font(); });
 }
 
-int Control::theme_font_size(std::string_view name) const {
-    if (auto s = lookup([&](const Theme& th, std::string_view type) { return th.font_size(type, name); })) return *s;
-    auto def = lookup([](const Theme& th, std::string_view) {
-        return th.default_font_size() > 0 ? std::optional<int>(th.default_font_size()) : std::nullopt;
-    });
-    return def.value_or(0);
+std::optional<int> Control::theme_font_size(std::string_view name) const {
+    if (auto it = font_size_overrides_.find(name); it != font_size_overrides_.end()) return it->second;
+    if (auto s = lookup([&](const Theme& th, std::string_view type) { return th.font_size(type, name); })) return s;
+    return lookup([](const Theme& th, std::string_view) { return th.default_font_size(); });
 }
 
 void Control::add_theme_color_override(std::string name, Color c) {
@@ -568,6 +577,16 @@ void Control::add_theme_constant_override(std::string name, int v) {
 
 void Control::add_theme_style_override(std::string name, StyleBox s) {
     style_overrides_[std::move(name)] = std::move(s);
+    on_theme_changed();
+}
+
+void Control::add_theme_font_override(std::string name, FontFace f) {
+    font_overrides_[std::move(name)] = std::move(f);
+    on_theme_changed();
+}
+
+void Control::add_theme_font_size_override(std::string name, int size) {
+    font_size_overrides_[std::move(name)] = size;
     on_theme_changed();
 }
 

@@ -8,10 +8,12 @@
 // "down", "left" and "right" move the focus when the focused control does not use them.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/canvas_item.hpp"
+#include "engine/font.hpp"
 #include "engine/input.hpp"
 #include "engine/signal.hpp"
 #include "engine/style_box.hpp"
@@ -173,13 +175,16 @@ public:
     Color theme_color(std::string_view name, Color fallback = {}) const;
     int theme_constant(std::string_view name, int fallback = 0) const;
     const StyleBox* theme_style(std::string_view name) const;
-    // The font item `name`, else the nearest theme's default font (empty when none is set).
-    std::string theme_font(std::string_view name = "font") const;
-    int theme_font_size(std::string_view name = "font_size") const;
+    // The font item `name`, else the nearest theme's default font; nullopt when no theme sets one.
+    std::optional<FontFace> theme_font(std::string_view name = "font") const;
+    // The same for sizes, with the nearest theme's default size.
+    std::optional<int> theme_font_size(std::string_view name = "font_size") const;
     // Overrides for this control only, ahead of any theme.
     void add_theme_color_override(std::string name, Color c);
     void add_theme_constant_override(std::string name, int v);
     void add_theme_style_override(std::string name, StyleBox s);
+    void add_theme_font_override(std::string name, FontFace f);
+    void add_theme_font_size_override(std::string name, int size);
 
     Signal<> focus_entered;
     Signal<> focus_exited;
@@ -212,9 +217,13 @@ protected:
     // Containers place their children here, when a layout was queued.
     virtual void layout_children() {}
     virtual bool is_container() const { return false; }
-    // The theme, a variation or an override changed.
+    // The theme, a variation or an override changed, or the control entered a tree (whose themes
+    // may differ). The control's minimum size is updated at the frame's layout pass.
     virtual void on_theme_changed();
     void queue_layout();
+    // For content a subclass measures when asked (text): its minimum size is queued for the
+    // frame's layout pass while the control shows; a hidden one waits until it is shown.
+    void content_changed();
 
     void enter_tree() override;
     void exit_tree() override;
@@ -266,8 +275,11 @@ private:
     std::map<std::string, Color, std::less<>> color_overrides_;
     std::map<std::string, int, std::less<>> constant_overrides_;
     std::map<std::string, StyleBox, std::less<>> style_overrides_;
+    std::map<std::string, FontFace, std::less<>> font_overrides_;
+    std::map<std::string, int, std::less<>> font_size_overrides_;
     bool layout_pending_ = false;
     bool clip_contents_ = false;
+    bool content_stale_ = false;  // content changed while hidden
 };
 
 // Whether the event stands for `action` pressed (repeats included when `echo`) or released;

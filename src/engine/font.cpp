@@ -21,14 +21,21 @@ int font_pixel_size(const FontFace& face, int requested) {
     return std::max(requested, 1);
 }
 
+int approximate_advance(char32_t cp, int pixel_size) {
+    if (cp == U'\n') return 0;
+    return is_cjk(cp) ? pixel_size : pixel_size / 2;
+}
+
 Vec2i approximate_text_size(std::string_view utf8, int pixel_size) {
     int w = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = utf8_next(utf8, pos);
-        if (cp == U'\n') continue;
-        w += is_cjk(cp) ? pixel_size : pixel_size / 2;
-    }
+    for (std::size_t pos = 0; pos < utf8.size();) w += approximate_advance(utf8_next(utf8, pos), pixel_size);
     return {w, pixel_size};
+}
+
+int Renderer::glyph_advance(FontHandle font, char32_t cp) {
+    std::string one;
+    utf8_append(one, cp);
+    return measure_text(font, one).x;
 }
 
 void FontRef::set_face(FontFace face) {

@@ -41,6 +41,7 @@ int font_pixel_size(const FontFace& face, int requested);
 // Stand-in metrics where no real font is at hand (headless, or no font file could be opened):
 // half the size per character, the full size for CJK, one size tall.
 Vec2i approximate_text_size(std::string_view utf8, int pixel_size);
+int approximate_advance(char32_t cp, int pixel_size);
 
 // A typeface and size that resolves to a handle once per renderer, the way TextureRef does for
 // pictures. Changing the face or size resolves again on next use.

@@ -252,13 +252,16 @@ void Gui::update_layout() {
             const auto& order = tree_.nodes_in_order();
             if (i >= order.size()) continue;
             auto* c = dynamic_cast<Control*>(order[i]);
-            if (c && c->layout_pending_) c->update_minimum_size();
+            if (!c || !c->layout_pending_) continue;
+            if (!c->is_container()) c->layout_pending_ = false;  // nothing of its own to place
+            c->update_minimum_size();
         }
         // ...then placement, parents before children, so that each places its children in its
-        // final rectangle.
+        // final rectangle. A control queued again meanwhile (a wrapped label given a new width)
+        // stays queued for the next pass.
         for (std::size_t i = 0; i < tree_.nodes_in_order().size(); ++i) {
             auto* c = dynamic_cast<Control*>(tree_.nodes_in_order()[i]);
-            if (!c || !c->layout_pending_) continue;
+            if (!c || !c->is_container() || !c->layout_pending_) continue;
             c->layout_pending_ = false;
             c->layout_children();
         }

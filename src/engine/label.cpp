@@ -26,7 +26,7 @@ Label::Label(std::string name) : Control(std::move(name)), text_([this] { text_c
 void Label::text_changed() {
     shown_ = uppercase_ ? utf8_upper(text_.text()) : text_.text();
     break_dirty_ = true;
-    update_minimum_size();  // a container around the label re-lays for the new text
+    content_changed();  // a container around the label re-lays for the new text
 }
 
 void Label::set_uppercase(bool on) {
@@ -39,24 +39,38 @@ void Label::size_changed() {
     Control::size_changed();
     // Only the width decides where lines break, and only when wrapping.
     const int w = box_pixels(size()).x;
-    if (autowrap_ && w != laid_out_width_) break_dirty_ = true;
+    if (autowrap_ && w != laid_out_width_) {
+        break_dirty_ = true;
+        content_changed();  // as many lines as the new width takes: the height it needs changes
+    }
     laid_out_width_ = w;
     align_dirty_ = true;
+}
+
+void Label::on_theme_changed() {
+    if (font_.update(*this)) break_dirty_ = true;
+    if (const int spacing = theme_constant(LINE_SPACING, 0); spacing != line_spacing_) {
+        line_spacing_ = spacing;
+        align_dirty_ = true;
+    }
+    content_changed();  // also when the interface got a renderer to measure with
 }
 
 Vec2 Label::minimum_size() const {
     // Wrapped text takes the width it is given; otherwise the text's own size, when a renderer can measure it.
     Renderer* r = measuring_renderer();
     if (!r || shown_.empty()) return {};
+    if (!is_visible_in_tree()) return min_size_;  // measured when shown (content_changed)
     const TextLayout& lay = const_cast<Label*>(this)->layout(*r);
-    return {autowrap_ ? 0.0f : static_cast<float>(lay.size.x), static_cast<float>(lay.size.y)};
+    min_size_ = {autowrap_ ? 0.0f : static_cast<float>(lay.size.x), static_cast<float>(lay.size.y)};
+    return min_size_;
 }
 
 void Label::set_autowrap(bool on) {
     if (on == autowrap_) return;
     autowrap_ = on;
     break_dirty_ = true;
-    update_minimum_size();
+    content_changed();
 }
 
 void Label::set_horizontal_alignment(HAlign a) {
@@ -68,26 +82,6 @@ void Label::set_horizontal_alignment(HAlign a) {
 void Label::set_vertical_alignment(VAlign a) {
     if (a == v_align_) return;
     v_align_ = a;
-    align_dirty_ = true;
-}
-
-void Label::set_font(FontFace face) {
-    if (face == font_.face()) return;
-    font_.set_face(std::move(face));
-    break_dirty_ = true;
-    update_minimum_size();
-}
-
-void Label::set_font_size(int size) {
-    if (size == font_.size()) return;
-    font_.set_size(size);
-    break_dirty_ = true;
-    update_minimum_size();
-}
-
-void Label::set_line_spacing(int pixels) {
-    if (pixels == line_spacing_) return;
-    line_spacing_ = pixels;
     align_dirty_ = true;
 }
 
@@ -110,8 +104,8 @@ const TextLayout& Label::layout(Renderer& r) {
     const FontHandle f = font_.get(r);
     if (layout_renderer_ != r.serial()) break_dirty_ = true;
     if (break_dirty_) {
-        const TextBox b = box(r.line_height(f));
-        layout_ = break_text(shown_, b, [&](std::string_view s) { return r.measure_text(f, s).x; });
+        FontMetrics metrics(r, f);
+        layout_ = break_text(shown_, box(r.line_height(f)), metrics);
         layout_renderer_ = r.serial();
         break_dirty_ = false;
         align_dirty_ = true;

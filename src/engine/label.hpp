@@ -2,12 +2,19 @@
 // A line or block of plain text on the canvas. The text is a literal or a translation key (kept
 // translated through locale changes); it can be shown upper-cased, wrapped and aligned in the
 // label's box, and revealed a character at a time. Layout is kept until something it depends on
-// changes, so an unchanged label measures nothing when it draws.
+// changes, so an unchanged label measures nothing when it draws; a change is measured when the
+// label is next drawn or laid out, so a hidden label waits until it shows.
+//
+// The font, its size and the line spacing come from the theme (type "Label": the "font" and
+// "font_size" items or the default font and size, see ThemeFont, and the constant
+// "line_spacing") unless set on the label itself.
 #include <string>
 
 #include "engine/control.hpp"
 #include "engine/font.hpp"
 #include "engine/text_layout.hpp"
+#include "engine/theme.hpp"
+#include "engine/theme_font.hpp"
 #include "engine/translated_text.hpp"
 
 namespace eng {
@@ -37,12 +44,12 @@ public:
     void set_vertical_alignment(VAlign a);
     VAlign vertical_alignment() const { return v_align_; }
 
-    // ---- look
-    void set_font(FontFace face);
+    // ---- look: the setters override the theme for this label; the getters say what is in use
+    void set_font(FontFace face) { add_theme_font_override("font", std::move(face)); }
     const FontFace& font() const { return font_.face(); }
-    void set_font_size(int size);
+    void set_font_size(int size) { add_theme_font_size_override("font_size", size); }
     int font_size() const { return font_.size(); }
-    void set_line_spacing(int pixels);
+    void set_line_spacing(int pixels) { add_theme_constant_override(std::string(LINE_SPACING), pixels); }
     int line_spacing() const { return line_spacing_; }
     void set_color(Color c) { color_ = c; }
     Color color() const { return color_; }
@@ -60,6 +67,7 @@ public:
 
 protected:
     void size_changed() override;
+    void on_theme_changed() override;
 
 public:
     std::string debug_properties() const override;
@@ -75,7 +83,7 @@ private:
     bool autowrap_ = false;
     HAlign h_align_ = HAlign::LEFT;
     VAlign v_align_ = VAlign::TOP;
-    FontRef font_;
+    ThemeFont font_;
     int line_spacing_ = 0;
     Color color_{};
     int visible_characters_ = -1;
@@ -84,6 +92,7 @@ private:
     std::uint64_t layout_renderer_ = 0;  // serial of the renderer the layout was measured with
     bool break_dirty_ = true;            // the lines must be broken and measured again
     bool align_dirty_ = true;            // only the offsets must be recomputed
+    mutable Vec2 min_size_{};            // from the last layout, kept while hidden
 };
 
 // A text on one line, its line breaks written "\n" (tree dumps print a node a line).

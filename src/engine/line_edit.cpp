@@ -87,6 +87,17 @@ void LineEdit::draw(Renderer& r, const Transform2& xf, Color modulate) {
     r.draw_text(f, shown, xf.apply(Vec2{0, y > 0 ? y : 0}), c, xf.scale);
 }
 
+void LineEdit::on_theme_changed() {
+    font_.update(*this);
+    content_changed();
+}
+
+Vec2 LineEdit::minimum_size() const {
+    Renderer* r = measuring_renderer();
+    if (!r) return {};
+    return {0, static_cast<float>(r->line_height(font_.get(*r)))};
+}
+
 std::string LineEdit::debug_properties() const {
     return fmt::format("{} text=\"{}\"", Control::debug_properties(), text_);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A one-line text field. Typed text arrives as TEXT input events; a character filter decides which
-// characters it takes (the developer console, names), and a length limit bounds it.
+// characters it takes (the developer console, names), and a length limit bounds it. Its font
+// comes from the theme (type "LineEdit", see ThemeFont) unless set on the field, and it is at
+// least one line of that font tall.
 #include <functional>
 #include <string>
 
 #include "engine/control.hpp"
 #include "engine/font.hpp"
 #include "engine/signal.hpp"
+#include "engine/theme_font.hpp"
 
 namespace eng {
 
@@ -34,8 +37,11 @@ public:
     void set_editable(bool on) { editable_ = on; }
     bool is_editable() const { return editable_; }
 
-    void set_font(FontFace face) { font_.set_face(std::move(face)); }
-    void set_font_size(int size) { font_.set_size(size); }
+    // Override the theme for this field; the getters say what is in use.
+    void set_font(FontFace face) { add_theme_font_override("font", std::move(face)); }
+    const FontFace& font() const { return font_.face(); }
+    void set_font_size(int size) { add_theme_font_size_override("font_size", size); }
+    int font_size() const { return font_.size(); }
     void set_color(Color c) { color_ = c; }
 
     // Offers typed text as if it arrived from the keyboard (also used by on-screen keyboards).
@@ -46,10 +52,12 @@ public:
     Signal<const std::string&> text_submitted;  // Enter, or the interact action
 
     void draw(Renderer& r, const Transform2& xf, Color modulate) override;
+    Vec2 minimum_size() const override;
     std::string debug_properties() const override;
 
 protected:
     bool on_gui_input(InputEvent& ev) override;
+    void on_theme_changed() override;
 
 private:
     bool accepts(char32_t cp) const;
@@ -59,7 +67,7 @@ private:
     CharacterFilter filter_;
     int max_length_ = 0;
     bool editable_ = true;
-    FontRef font_;
+    mutable ThemeFont font_;
     Color color_{};
 };
 

@@ -30,6 +30,7 @@ public:
     using Renderer::font;
     FontHandle font(const FontFace& face, int size) override;
     Vec2i measure_text(FontHandle font, std::string_view utf8) override;
+    int glyph_advance(FontHandle font, char32_t cp) override { return approximate_advance(cp, pixel_size(font)); }
     int line_height(FontHandle font) override { return pixel_size(font); }
     void draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color colour, Vec2 scale = {1, 1}) override;
 

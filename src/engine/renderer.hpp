@@ -95,8 +95,11 @@ public:
     // and replaced by another available one, so every handle measures and draws.
     virtual FontHandle font(const FontFace& face, int size) = 0;
     FontHandle font(FontId id, int size) { return font(FontFace::system(id), size); }
-    // Width of the line and the font's line height.
+    // Width of the line as drawn, and the font's line height.
     virtual Vec2i measure_text(FontHandle font, std::string_view utf8) = 0;
+    // The pen advance of one character (no kerning), what wrapping adds up. Renderers keep it per
+    // font and character; by default it is the character measured on its own.
+    virtual int glyph_advance(FontHandle font, char32_t cp);
     virtual int line_height(FontHandle font) = 0;
     // Draws the line with its top-left at `position`, tinted `colour`.
     virtual void draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color colour,

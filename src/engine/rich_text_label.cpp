@@ -37,22 +37,14 @@ void RichTextLabel::set_vertical_alignment(VAlign a) {
     align_dirty_ = true;
 }
 
-void RichTextLabel::set_font(FontFace face) {
-    if (face == font_.face()) return;
-    font_.set_face(std::move(face));
-    break_dirty_ = true;
-}
-
-void RichTextLabel::set_font_size(int size) {
-    if (size == font_.size()) return;
-    font_.set_size(size);
-    break_dirty_ = true;
-}
-
-void RichTextLabel::set_line_spacing(int pixels) {
-    if (pixels == line_spacing_) return;
-    line_spacing_ = pixels;
-    align_dirty_ = true;
+void RichTextLabel::on_theme_changed() {
+    // No minimum size to update: only the lines change.
+    if (font_.update(*this)) break_dirty_ = true;
+    const int spacing = theme_constant(LINE_SEPARATION, 0);
+    if (spacing != line_spacing_) {
+        line_spacing_ = spacing;
+        align_dirty_ = true;
+    }
 }
 
 TextBox RichTextLabel::box(int line_height) const {
@@ -70,8 +62,8 @@ const RichLayout& RichTextLabel::layout(Renderer& r) {
     const FontHandle f = font_.get(r);
     if (layout_renderer_ != r.serial()) break_dirty_ = true;
     if (break_dirty_) {
-        layout_ =
-            break_rich_text(runs_, box(r.line_height(f)), [&](std::string_view s) { return r.measure_text(f, s).x; });
+        FontMetrics metrics(r, f);
+        layout_ = break_rich_text(runs_, box(r.line_height(f)), metrics);
         pictures_.clear();
         for (const RichLine& line : layout_.lines)
             for (const RichPiece& piece : line.pieces)

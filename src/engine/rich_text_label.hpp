@@ -2,6 +2,10 @@
 // Text with inline colours and pictures (the markup of rich_text.hpp), wrapped within the label's
 // width. The text is a literal or a translation key, as for Label. Layout is kept until the text,
 // the width, the font or the spacing changes; pictures count as one character for the typewriter.
+//
+// The font, its size and the line spacing come from the theme (type "RichTextLabel": the "font"
+// and "font_size" items or the default font and size, see ThemeFont, and the constant
+// "line_separation") unless set on the label itself.
 #include <string>
 #include <vector>
 
@@ -9,6 +13,8 @@
 #include "engine/font.hpp"
 #include "engine/renderer.hpp"
 #include "engine/text_layout.hpp"
+#include "engine/theme.hpp"
+#include "engine/theme_font.hpp"
 #include "engine/translated_text.hpp"
 
 namespace eng {
@@ -32,12 +38,13 @@ public:
     void set_vertical_alignment(VAlign a);
     VAlign vertical_alignment() const { return v_align_; }
 
-    // ---- look; `color` is for text outside any colour tag
-    void set_font(FontFace face);
+    // ---- look; `color` is for text outside any colour tag. The setters override the theme for
+    // this label; the getters say what is in use.
+    void set_font(FontFace face) { add_theme_font_override("font", std::move(face)); }
     const FontFace& font() const { return font_.face(); }
-    void set_font_size(int size);
+    void set_font_size(int size) { add_theme_font_size_override("font_size", size); }
     int font_size() const { return font_.size(); }
-    void set_line_spacing(int pixels);
+    void set_line_spacing(int pixels) { add_theme_constant_override(std::string(LINE_SEPARATION), pixels); }
     int line_spacing() const { return line_spacing_; }
     void set_color(Color c) { color_ = c; }
     Color color() const { return color_; }
@@ -54,6 +61,7 @@ public:
 
 protected:
     void size_changed() override;
+    void on_theme_changed() override;
 
 public:
     std::string debug_properties() const override;
@@ -67,7 +75,7 @@ private:
     int laid_out_width_ = 0;  // box width the lines were last broken for
     HAlign h_align_ = HAlign::LEFT;
     VAlign v_align_ = VAlign::TOP;
-    FontRef font_;
+    ThemeFont font_;
     int line_spacing_ = 0;
     Color color_{};
     int visible_characters_ = -1;

@@ -13,36 +13,6 @@ namespace {
 // A width no line reaches: only "\n" breaks.
 constexpr int NO_LIMIT = std::numeric_limits<int>::max() / 4;
 
-// Stands for a picture when rich lines are matched against the whole text.
-constexpr std::string_view OBJECT_MARK = "\xEF\xBF\xBC";  // U+FFFC
-
-// Wrapping drops the spaces (or the "\n") where it breaks, so a line's place in the whole text is
-// found by searching on from the end of the previous line. Returns the line's first character.
-class LineLocator {
-public:
-    explicit LineLocator(std::string_view whole) : whole_(whole) {}
-    std::size_t locate(std::string_view line) {
-        std::size_t at = whole_.find(line, byte_);
-        if (at == std::string_view::npos) at = byte_;  // not reached: lines are pieces of the text
-        chars_ += utf8_length(whole_.substr(byte_, at - byte_));
-        const std::size_t first = chars_;
-        chars_ += utf8_length(line);
-        byte_ = std::min(at + line.size(), whole_.size());
-        return first;
-    }
-
-private:
-    std::string_view whole_;
-    std::size_t byte_ = 0;
-    std::size_t chars_ = 0;
-};
-
-std::string flatten(const RichText& runs) {
-    std::string out;
-    for (const RichRun& run : runs) out += run.kind == RichRunKind::IMAGE ? OBJECT_MARK : std::string_view(run.text);
-    return out;
-}
-
 int h_offset(HAlign a, int box_w, int w) {
     switch (a) {
         case HAlign::LEFT:
@@ -95,16 +65,19 @@ Vec2i box_pixels(Vec2 size) {
     return {px(size.x), px(size.y)};
 }
 
-TextLayout break_text(std::string_view text, const TextBox& box, const MeasureText& measure) {
+TextLayout break_text(std::string_view text, const TextBox& box, TextMetrics& metrics) {
     const int width = box.autowrap && box.size.x > 0 ? box.size.x : NO_LIMIT;
+    const WrapSegment whole{text};
     TextLayout out;
-    LineLocator where(text);
-    for (std::string& s : wrap_text(text, width, measure)) {
+    std::size_t previous_end = 0;
+    for (const LineRange& range : break_lines({&whole, 1}, width, metrics)) {
         TextLine line;
-        line.first_char = where.locate(s);
-        line.length = utf8_length(s);
-        line.width = s.empty() ? 0 : measure(s);
-        line.text = std::move(s);
+        line.text = std::string(text.substr(range.begin.byte, range.end.byte - range.begin.byte));
+        // An empty line sits at the line break before it.
+        line.first_char = line.text.empty() ? previous_end : range.begin.chars;
+        previous_end = range.end.chars;
+        line.length = range.end.chars - range.begin.chars;
+        line.width = line.text.empty() ? 0 : metrics.line_width(line.text);
         out.lines.push_back(std::move(line));
     }
     return out;
@@ -116,27 +89,26 @@ void align_text(TextLayout& layout, const TextBox& box) {
         [](TextLine& line, Vec2i at) { line.offset = at; });
 }
 
-TextLayout layout_text(std::string_view text, const TextBox& box, const MeasureText& measure) {
-    TextLayout out = break_text(text, box, measure);
+TextLayout layout_text(std::string_view text, const TextBox& box, TextMetrics& metrics) {
+    TextLayout out = break_text(text, box, metrics);
     align_text(out, box);
     return out;
 }
 
-RichLayout break_rich_text(const RichText& runs, const TextBox& box, const MeasureText& measure) {
+RichLayout break_rich_text(const RichText& runs, const TextBox& box, TextMetrics& metrics) {
     const int width = box.size.x > 0 ? box.size.x : NO_LIMIT;
-    const std::string whole = flatten(runs);
-    LineLocator where(whole);
+    const std::vector<WrapSegment> segments = wrap_segments(runs);
     RichLayout out;
-    for (RichText& parts : wrap_rich_text(runs, width, measure)) {
+    for (const LineRange& range : break_lines(segments, width, metrics)) {
         RichLine line;
-        std::size_t next_char = where.locate(flatten(parts));
+        std::size_t next_char = range.begin.chars;
         line.height = box.line_height;
-        for (RichRun& run : parts) {
+        for (RichRun& run : line_runs(runs, range)) {
             RichPiece piece;
             const bool image = run.kind == RichRunKind::IMAGE;
             piece.first_char = next_char;
             piece.length = image ? 1 : utf8_length(run.text);
-            piece.width = image ? run.size.x : measure(run.text);
+            piece.width = image ? run.size.x : metrics.line_width(run.text);
             piece.offset.x = line.width;
             if (image) line.height = std::max(line.height, run.size.y);
             line.width += piece.width;
@@ -159,8 +131,8 @@ void align_rich_text(RichLayout& layout, const TextBox& box) {
         [](RichLine& line, Vec2i at) { line.offset = at; });
 }
 
-RichLayout layout_rich_text(const RichText& runs, const TextBox& box, const MeasureText& measure) {
-    RichLayout out = break_rich_text(runs, box, measure);
+RichLayout layout_rich_text(const RichText& runs, const TextBox& box, TextMetrics& metrics) {
+    RichLayout out = break_rich_text(runs, box, metrics);
     align_rich_text(out, box);
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Placing text in a box, apart from any node: breaking into lines (measuring through the caller's
-// font), then offsets from the alignment. The two steps are separate so that a box that only
+// Placing text in a box, apart from any node: breaking into lines (with the caller's font
+// metrics; each finished line is measured as drawn), then offsets from the alignment. The two steps are separate so that a box that only
 // changes height or alignment re-aligns without measuring again. Each line knows where it starts
 // in the whole text, so a typewriter reveal shows the lines of the finished text and never moves
 // a word to the next line halfway through.
@@ -46,9 +46,9 @@ struct TextLayout {
 Vec2i box_pixels(Vec2 size);
 
 // Lines at every "\n", and with autowrap where the box width is reached.
-TextLayout break_text(std::string_view text, const TextBox& box, const MeasureText& measure);
+TextLayout break_text(std::string_view text, const TextBox& box, TextMetrics& metrics);
 void align_text(TextLayout& layout, const TextBox& box);
-TextLayout layout_text(std::string_view text, const TextBox& box, const MeasureText& measure);
+TextLayout layout_text(std::string_view text, const TextBox& box, TextMetrics& metrics);
 
 // One run of a rich line: text in one colour, or a picture.
 struct RichPiece {
@@ -73,9 +73,9 @@ struct RichLayout {
 
 // Breaks at the box width when it has one (rich text always wraps). Text sits centred on a line
 // made taller by a picture, and so does each picture.
-RichLayout break_rich_text(const RichText& runs, const TextBox& box, const MeasureText& measure);
+RichLayout break_rich_text(const RichText& runs, const TextBox& box, TextMetrics& metrics);
 void align_rich_text(RichLayout& layout, const TextBox& box);
-RichLayout layout_rich_text(const RichText& runs, const TextBox& box, const MeasureText& measure);
+RichLayout layout_rich_text(const RichText& runs, const TextBox& box, TextMetrics& metrics);
 
 // How many of a stretch's `length` characters starting at `first_char` show when a typewriter
 // has revealed `visible_characters` of the whole text (negative: all).

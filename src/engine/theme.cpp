@@ -2,52 +2,74 @@
 
 namespace eng {
 
-std::string Theme::key(std::string_view type, std::string_view name) {
-    std::string k(type);
-    k += '/';
-    k += name;
-    return k;
+template <class T>
+const T* Theme::find(const Table<T>& t, std::string_view type, std::string_view name) {
+    auto by_type = t.find(type);
+    if (by_type == t.end()) return nullptr;
+    auto it = by_type->second.find(name);
+    return it == by_type->second.end() ? nullptr : &it->second;
+}
+
+void Theme::touch() {
+    if (batch_depth_ > 0) {
+        batch_changed_ = true;
+        return;
+    }
+    changed.emit();
 }
 
 template <class T>
-const T* Theme::find(const Table<T>& t, std::string_view type, std::string_view name) {
-    auto it = t.find(key(type, name));
-    return it == t.end() ? nullptr : &it->second;
+void Theme::put(Table<T>& t, std::string_view type, std::string_view name, T value) {
+    auto by_type = t.find(type);
+    if (by_type == t.end()) by_type = t.emplace(std::string(type), typename Table<T>::mapped_type{}).first;
+    auto& items = by_type->second;
+    auto it = items.find(name);
+    if (it == items.end()) {
+        items.emplace(std::string(name), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    touch();
 }
 
 void Theme::set_color(std::string_view type, std::string_view name, Color c) {
-    colors_[key(type, name)] = c;
-    changed.emit();
+    if (const Color* old = find(colors_, type, name); old && *old == c) return;
+    put(colors_, type, name, c);
 }
 
 void Theme::set_constant(std::string_view type, std::string_view name, int v) {
-    constants_[key(type, name)] = v;
-    changed.emit();
+    if (const int* old = find(constants_, type, name); old && *old == v) return;
+    put(constants_, type, name, v);
 }
 
 void Theme::set_style(std::string_view type, std::string_view name, StyleBox s) {
-    styles_[key(type, name)] = std::move(s);
-    changed.emit();
+    put(styles_, type, name, std::move(s));  // styles hold a texture handle: always a change
 }
 
-void Theme::set_font(std::string_view type, std::string_view name, std::string font) {
-    fonts_[key(type, name)] = std::move(font);
-    changed.emit();
+void Theme::set_font(std::string_view type, std::string_view name, FontFace font) {
+    if (const FontFace* old = find(fonts_, type, name); old && *old == font) return;
+    put(fonts_, type, name, std::move(font));
 }
 
 void Theme::set_font_size(std::string_view type, std::string_view name, int size) {
-    font_sizes_[key(type, name)] = size;
-    changed.emit();
+    if (const int* old = find(font_sizes_, type, name); old && *old == size) return;
+    put(font_sizes_, type, name, size);
 }
 
-void Theme::set_default_font(std::string font) {
+void Theme::set_default_font(FontFace font) {
+    if (default_font_ == font) return;
     default_font_ = std::move(font);
-    changed.emit();
+    touch();
 }
 
 void Theme::set_default_font_size(int size) {
+    if (size == default_font_size_) return;
     default_font_size_ = size;
-    changed.emit();
+    touch();
+}
+
+std::optional<int> Theme::default_font_size() const {
+    return default_font_size_ > 0 ? std::optional<int>(default_font_size_) : std::nullopt;
 }
 
 std::optional<Color> Theme::color(std::string_view type, std::string_view name) const {
@@ -64,9 +86,9 @@ const StyleBox* Theme::style(std::string_view type, std::string_view name) const
     return find(styles_, type, name);
 }
 
-std::optional<std::string> Theme::font(std::string_view type, std::string_view name) const {
-    const std::string* f = find(fonts_, type, name);
-    return f ? std::optional<std::string>(*f) : std::nullopt;
+std::optional<FontFace> Theme::font(std::string_view type, std::string_view name) const {
+    const FontFace* f = find(fonts_, type, name);
+    return f ? std::optional<FontFace>(*f) : std::nullopt;
 }
 
 std::optional<int> Theme::font_size(std::string_view type, std::string_view name) const {

@@ -48,11 +48,14 @@ std::vector<std::string> describe(const std::vector<RichText>& lines) {
 }
 
 // A fake font: CJK characters are two units wide, everything else one.
-int measure(std::string_view text) {
-    int w = 0;
-    for (std::size_t pos = 0; pos < text.size();) w += is_cjk(utf8_next(text, pos)) ? 2 : 1;
-    return w;
-}
+struct FakeMetrics final : TextMetrics {
+    int advance(char32_t cp) override { return is_cjk(cp) ? 2 : 1; }
+    int line_width(std::string_view text) override {
+        int w = 0;
+        for (std::size_t pos = 0; pos < text.size();) w += advance(utf8_next(text, pos));
+        return w;
+    }
+};
 
 }  // namespace
 
@@ -169,7 +172,20 @@ TEST(TextWrap, BreaksPlainTextAtSpacesAndBetweenCjkCharacters) {
         {"newline then wrap", "one two\nthree four", 9, {"one two", "three", "four"}},
         {"character wider than the line", "你a", 1, {"你", "a"}},
         {"empty", "", 10, {""}},
+        // where adding widths up as the text goes by could part from measuring each candidate line
+        {"words exactly the line width", "aaaa bbbb cc", 4, {"aaaa", "bbbb", "cc"}},
+        {"line exactly the width, space included", "aa bb cc", 5, {"aa bb", "cc"}},
+        {"a space is a break, whatever its width", "aaaa\tbb", 5, {"aaaa", "bb"}},
+        {"trailing spaces that fit stay", "ab  \ncd", 4, {"ab  ", "cd"}},
+        {"trailing spaces that overflow go, leaving no empty line", "aaaa  \nb", 4, {"aaaa", "b"}},
+        {"trailing spaces at the end go", "aaaa   ", 4, {"aaaa"}},
+        {"a character wider than the line, then a newline", "你\nb", 1, {"你", "b"}},
+        {"digits stay with the cjk around them", "获得10点HP", 6, {"获", "得10点", "HP"}},
+        {"cjk after a space", "好 你好", 4, {"好", "你好"}},
+        {"latin word cut beside cjk", "你abcdef", 4, {"你ab", "cdef"}},
+        {"cjk line of exact width, then closing punctuation", "你好。再见", 4, {"你", "好。", "再见"}},
     };
+    FakeMetrics measure;
     for (const auto& c : cases) EXPECT_EQ(wrap_text(c.text, c.width, measure), c.lines) << c.what;
 }
 
@@ -186,7 +202,12 @@ TEST(TextWrap, RichTextKeepsColoursAndPictureWidths) {
         {"[img=28x24]gold[/img] 20 gold", 30, {"{28x24 gold}", "20 gold"}},
         {"[img=28x24]gold[/img] 20 gold", 31, {"{28x24 gold} 20", "gold"}},
         {"获得[color=YELLOW]五十[/color]金币", 6, {"获得<#FFFF00:五>", "<#FFFF00:十>金币"}},
+        // a break in the spaces between two runs, and a word running on across a colour change
+        {"ab[color=YELLOW]  cd[/color]", 2, {"ab", "<#FFFF00:cd>"}},
+        {"ab[color=YELLOW]cd[/color]ef", 4, {"ab<#FFFF00:cd>", "ef"}},
+        {"[img=3x8]a[/img][img=3x8]b[/img]", 4, {"{3x8 a}", "{3x8 b}"}},
     };
+    FakeMetrics measure;
     for (const auto& c : cases) {
         EXPECT_EQ(describe(wrap_rich_text(parse_rich_text(c.markup), c.width, measure)), c.lines) << c.markup;
     }

@@ -88,10 +88,12 @@ TEST_F(ThemeTest, LookupGoesFromTheNearestThemeOutAndTriesTheVariationFirstInEac
 }
 
 TEST_F(ThemeTest, FontsFallBackToTheNearestDefaultFont) {
-    gui().default_theme().set_default_font("UI/Fonts/VL4P");
+    const FontFace pixel = FontFace::system(FontId::PIXEL), sans = FontFace::system(FontId::SANS_BOLD),
+                   cjk = FontFace::system(FontId::CJK_BOLD);
+    gui().default_theme().set_default_font(pixel);
     gui().default_theme().set_default_font_size(16);
     auto big = std::make_shared<Theme>();
-    big->set_font("Heading", "font", "UI/Fonts/NotoSans-Black");
+    big->set_font("Heading", "font", sans);
     big->set_font_size("Heading", "font_size", 24);
     auto* box = tree.root()->add<Control>("Box");
     box->set_theme(big);
@@ -99,12 +101,12 @@ TEST_F(ThemeTest, FontsFallBackToTheNearestDefaultFont) {
     heading->set_theme_type_variation("Heading");
     auto* body = box->add<Control>("Body");
 
-    EXPECT_EQ(heading->theme_font(), "UI/Fonts/NotoSans-Black");
+    EXPECT_EQ(heading->theme_font(), sans);
     EXPECT_EQ(heading->theme_font_size(), 24);
-    EXPECT_EQ(body->theme_font(), "UI/Fonts/VL4P");
+    EXPECT_EQ(body->theme_font(), pixel);
     EXPECT_EQ(body->theme_font_size(), 16);
-    big->set_default_font("UI/Fonts/NotoSansSC-Black");
-    EXPECT_EQ(body->theme_font(), "UI/Fonts/NotoSansSC-Black");
+    big->set_default_font(cjk);
+    EXPECT_EQ(body->theme_font(), cjk);
     EXPECT_EQ(body->theme_font_size(), 16);
 }
 

@@ -53,18 +53,28 @@ struct TextWindow : ::testing::Test {
     }
 };
 
-// Every text of a locale's table, markup taken out, as it would be drawn (and upper-cased).
-std::string table_texts(const std::string& locale) {
+// The lines of every text of a locale's table, markup taken out, as they would be drawn.
+std::vector<std::string> table_lines(const std::string& locale) {
     std::ifstream in(default_translation_folder() / (locale + ".json"), std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
     const auto doc = nlohmann::json::parse(buf.str(), nullptr, false);
-    std::string out;
+    std::vector<std::string> out;
     if (doc.is_discarded() || !doc.is_object()) return out;
     for (const auto& [key, value] : doc.items()) {
         if (!value.is_string()) continue;
-        for (const RichRun& run : parse_rich_text(value.get<std::string>())) out += run.text;
+        std::string text;
+        for (const RichRun& run : parse_rich_text(value.get<std::string>())) text += run.text;
+        std::stringstream lines(text);
+        for (std::string line; std::getline(lines, line);) out.push_back(line);
     }
+    return out;
+}
+
+// All of them in one string.
+std::string table_texts(const std::string& locale) {
+    std::string out;
+    for (const std::string& line : table_lines(locale)) out += line + "\n";
     return out;
 }
 
@@ -297,5 +307,106 @@ TEST_F(TextWindow, AMissingFontIsReportedAndAnotherOneDraws) {
         capture.clear();
         r().font(c.face, c.size * 2);
         EXPECT_EQ(capture.text(), "") << "each missing font is reported once";
+    }
+}
+
+TEST_F(TextWindow, GlyphAdvancesAddUpToTheWidthOfWholeLines) {
+    // The pixel font and CJK text in the CJK font sit on a whole-pixel grid: the sum of the cached
+    // advances is the drawn width exactly. Proportional outline fonts are placed in fractions of
+    // a pixel when a line is drawn, so the sum of whole-pixel advances drifts from it a little;
+    // layout measures finished lines for that reason.
+    struct Case {
+        const char* what;
+        FontId font;
+        int size;
+        std::vector<std::string> locales;
+        bool cjk_only;     // keep only the CJK characters of each line
+        int max_short;     // how far the sum may fall short of the drawn width, in pixels
+        int over_per_char; // how far it may go over: a pixel per so many characters (0: not at all)
+    };
+    const std::vector<std::string> all{"en", "es", "hu", "cmn", "debug"};
+    const std::vector<std::string> latin{"en", "es", "hu", "debug"};
+    const std::vector<Case> cases{
+        {"pixel font", FontId::PIXEL, 16, all, false, 0, 0},
+        {"pixel font, doubled", FontId::PIXEL, 32, all, false, 0, 0},
+        {"cjk font on cjk text", FontId::CJK_BOLD, 24, {"cmn"}, true, 0, 0},
+        {"outline font on latin text", FontId::SANS_BOLD, 24, latin, false, 2, 2},
+        {"cjk font on mixed text", FontId::CJK_BOLD, 24, {"cmn"}, false, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FontHandle f = r().font(c.font, c.size);
+        int checked = 0;
+        for (const std::string& locale : c.locales) {
+            for (const std::string& whole : table_lines(locale)) {
+                for (const std::string& line : {whole, utf8_upper(whole)}) {
+                    std::string text;
+                    int sum = 0, chars = 0;
+                    for (std::size_t pos = 0; pos < line.size();) {
+                        const char32_t cp = utf8_next(line, pos);
+                        if (c.cjk_only && !is_cjk(cp)) continue;
+                        utf8_append(text, cp);
+                        sum += r().glyph_advance(f, cp);
+                        ++chars;
+                    }
+                    if (text.empty()) continue;
+                    const int drawn = r().measure_text(f, text).x;
+                    const int over = c.over_per_char > 0 ? chars / c.over_per_char : 0;
+                    EXPECT_GE(sum, drawn - c.max_short) << text;
+                    EXPECT_LE(sum, drawn + c.max_short + over) << text;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_GT(checked, 100);
+    }
+}
+
+TEST_F(TextWindow, WrappedLinesAreAsWideAsTheyAreDrawn) {
+    struct Case {
+        const char* what;
+        FontId font;
+        int size;
+        std::string text;
+        int overhang;  // pixels a drawn line may reach past the box (outline fonts' fractions)
+    };
+    const std::vector<Case> cases{
+        {"pixel font", FontId::PIXEL, 16,
+         "A goblin waits behind every third door, and the vendor on the fifth floor sells torches at twice the "
+         "village price. Rest when you can; the stairs down never wait for a tired hero.",
+         0},
+        {"outline font", FontId::SANS_BOLD, 24,
+         "La linterna parpadea al llegar al pie de la escalera. Árvíztűrő tükörfúrógép: a fáklyát tartsd magasan, "
+         "és számold a lépéseidet.",
+         2},
+        {"cjk font", FontId::CJK_BOLD, 24,
+         "每扇第三道门后都有一只哥布林在等待，第五层的商人以村里两倍的价格出售火把。"
+         "能休息时就休息（别逞强）：通往下层的楼梯从不等待疲惫的英雄。",
+         0},
+    };
+    constexpr int WIDTH = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label label;
+        label.set_font(FontFace::system(c.font));
+        label.set_font_size(c.size);
+        label.set_autowrap(true);
+        label.set_horizontal_alignment(HAlign::RIGHT);
+        label.set_size({WIDTH, 400});
+        label.set_text(c.text);
+        const TextLayout& layout = label.layout(r());
+        EXPECT_GT(layout.lines.size(), 2u);
+        TTF_Font* ttf = r().ttf_font(r().font(c.font, c.size));
+        ASSERT_NE(ttf, nullptr);
+        const SDL_Color white{255, 255, 255, 255};
+        for (const TextLine& line : layout.lines) {
+            SDL_Surface* s = c.font == FontId::PIXEL ? TTF_RenderUTF8_Solid(ttf, line.text.c_str(), white)
+                                                     : TTF_RenderUTF8_Blended(ttf, line.text.c_str(), white);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->w, line.width) << line.text;
+            SDL_FreeSurface(s);
+            EXPECT_LE(line.width, WIDTH + c.overhang) << line.text;
+            EXPECT_EQ(line.offset.x, WIDTH - line.width) << "right-aligned by its drawn width";
+        }
     }
 }

@@ -41,6 +41,7 @@ public:
     using Renderer::font;
     FontHandle font(const FontFace& face, int size) override { return text_->font(face, size); }
     Vec2i measure_text(FontHandle font, std::string_view utf8) override { return text_->measure(font, utf8); }
+    int glyph_advance(FontHandle font, char32_t cp) override { return text_->advance(font, cp); }
     int line_height(FontHandle font) override { return text_->line_height(font); }
     void draw_text(FontHandle font, std::string_view utf8, Vec2 position, Color colour, Vec2 scale = {1, 1}) override;
 

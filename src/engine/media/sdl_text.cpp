@@ -1,8 +1,11 @@
 #include "engine/media/sdl_text.hpp"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "engine/console.hpp"
+#include "engine/files.hpp"
 
 namespace eng {
 
@@ -41,6 +44,15 @@ void SdlText::report(const std::string& message) {
     if (reported_.insert(message).second) log_error(SUBSYSTEM, message);
 }
 
+std::shared_ptr<const std::string> SdlText::file_bytes(const std::filesystem::path& path) {
+    if (auto it = files_.find(path); it != files_.end()) return it->second;
+    std::optional<std::string> read = read_file(path.string());
+    if (!read) return nullptr;
+    auto bytes = std::make_shared<const std::string>(std::move(*read));
+    files_.emplace(path, bytes);
+    return bytes;
+}
+
 bool SdlText::open(const FontFace& face, int size, Font& out, std::string& why) {
     std::filesystem::path path;
     int index = face.face_index;
@@ -63,13 +75,18 @@ bool SdlText::open(const FontFace& face, int size, Font& out, std::string& why) 
         index = it->second.font.face_index;
     }
     const int px = font_pixel_size(face, size);
-    TTF_Font* ttf = TTF_OpenFontIndex(path.c_str(), px, index);
+    // Read whole once: glyphs then load from memory, not through a seek and a read each.
+    std::shared_ptr<const std::string> bytes = file_bytes(path);
+    TTF_Font* ttf = nullptr;
+    if (bytes && bytes->size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        ttf = TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px, index);
     if (!ttf) {
-        why = "cannot open font " + path.string() + ": " + TTF_GetError();
+        why = "cannot open font " + path.string() + ": " + (bytes ? TTF_GetError() : "cannot read the file");
         if (!face.is_file()) why += ": reinstall " + std::string(font_spec(face.id).package);
         return false;
     }
     out.ttf = ttf;
+    out.bytes = std::move(bytes);
     out.size = px;
     out.mono = !face.is_file() && face.id == FontId::PIXEL;
     if (out.mono) TTF_SetFontHinting(ttf, TTF_HINTING_MONO);
@@ -126,10 +143,31 @@ Vec2i SdlText::measure(FontHandle font, std::string_view utf8) {
     if (!f || !f->ttf) return approximate_text_size(utf8, f ? f->size : DEFAULT_FONT_SIZE);
     if (utf8.empty()) return {0, f->height};
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f->ttf, std::string(utf8).c_str(), &w, &h) != 0) {
+    measuring_.assign(utf8);
+    if (TTF_SizeUTF8(f->ttf, measuring_.c_str(), &w, &h) != 0) {
         return approximate_text_size(utf8, f->size);
     }
     return {w, f->height};
+}
+
+void GlyphAdvances::put(char32_t cp, int advance) {
+    if (cp < TABLE_END) {
+        table_[cp] = static_cast<std::int16_t>(std::clamp(advance, 0, 0x7FFF));
+    } else {
+        others_[cp] = advance;
+    }
+}
+
+int SdlText::advance(FontHandle font, char32_t cp) {
+    if (font == NO_FONT || font >= fonts_.size()) return approximate_advance(cp, DEFAULT_FONT_SIZE);
+    Font& f = fonts_[font];
+    if (!f.ttf) return approximate_advance(cp, f.size);
+    if (const int known = f.advances.find(cp); known >= 0) return known;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (cp == U'\n' || TTF_GlyphMetrics32(f.ttf, cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
+        adv = approximate_advance(cp, f.size);
+    f.advances.put(cp, adv);
+    return adv;
 }
 
 const GlyphRun* SdlText::run(FontHandle font, std::string_view utf8) {
