@@ -1,0 +1,102 @@
+// One drawn frame of a floor's lit view under its camera, at 1080p on the software renderer, for
+// a 3 x 3 and a 7 x 7 floor (the real floor root, generated from a seed, the hero on his stairs),
+// and an empty frame for the baseline. Only what the camera sees is drawn, so the 7 x 7 frame
+// should cost about what the 3 x 3 one does (within 1.2 times). Figures only; never fails on time.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/game_progress.hpp"
+#include "core/resource_cache.hpp"
+#include "engine/canvas.hpp"
+#include "engine/clock.hpp"
+#include "engine/console.hpp"
+#include "engine/media/window.hpp"
+#include "engine/scene_tree.hpp"
+#include "floor/floor_root.hpp"
+#include "floor/floor_services.hpp"
+
+using namespace game;
+
+namespace {
+
+constexpr int SEED = 4242;
+
+// A scratch save folder for the Game, removed when the benchmark ends.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        char name[] = "/tmp/ember_frame_bench_XXXXXX";
+        path = mkdtemp(name) ? std::filesystem::path(name) : std::filesystem::temp_directory_path();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (path.string().find("ember_frame_bench_") != std::string::npos) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The frames drawn: the window's frame begun, the tree drawn, the renderer flushed.
+void draw_frames(benchmark::State& state, eng::Window& win, eng::SceneTree& tree, eng::Camera2D* camera) {
+    eng::Canvas canvas;
+    const std::uint64_t calls_before = win.renderer().draw_calls();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        win.begin_frame(eng::Color{0, 0, 0, 1});
+        items = canvas.draw(tree.root(), win.renderer(), {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}, camera)
+                    .items;
+        SDL_RenderFlush(win.renderer().sdl());
+    }
+    const double frames = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["draw_calls_per_frame"] = static_cast<double>(win.renderer().draw_calls() - calls_before) / frames;
+    state.counters["items_drawn"] = static_cast<double>(items);
+}
+
+std::unique_ptr<eng::Window> open_window(benchmark::State& state) {
+    auto win = eng::Window::open(eng::WindowOptions::offscreen());
+    if (!win) state.SkipWithError("no display (run under xvfb-run)");
+    return win;
+}
+
+void BM_FloorFrameBaseline(benchmark::State& state) {
+    auto win = open_window(state);
+    if (!win) return;
+    eng::SceneTree tree;
+    draw_frames(state, *win, tree, nullptr);
+}
+BENCHMARK(BM_FloorFrameBaseline)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorFrameLitView(benchmark::State& state) {
+    auto win = open_window(state);
+    if (!win) return;
+    eng::set_console_quiet(true);
+    ScratchDir scratch;
+    FloorServices floor(ResourceCache::default_res_root());
+    eng::SceneTree tree;
+    GameOptions options;
+    options.headless = true;
+    options.data_dir = scratch.path;
+    Game game(tree, options);
+    game.game_progress().tutorial_floor_complete = true;
+    game.game_progress().v1_current_floor = 2;
+    game.game_manager().current_map_size = static_cast<int>(state.range(0));
+    game.game_manager().current_dungeon_seed = SEED;
+
+    auto root = std::make_unique<FloorRoot>(game, floor);
+    root->lit_version = true;
+    root->frame_waits = false;
+    auto* lit = static_cast<FloorRoot*>(tree.root()->add_child(std::move(root)));
+    // The hero stands on his stairs and the camera has caught up with him.
+    for (int i = 0; i < 3; ++i) tree.step(eng::PHYSICS_DT);
+    draw_frames(state, *win, tree, lit->camera());
+    eng::set_console_quiet(false);
+}
+BENCHMARK(BM_FloorFrameLitView)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
