@@ -1,11 +1,12 @@
 // One drawn frame of a floor's lit view under its camera, at 1080p on the software renderer, for
-// a 3 x 3 and a 7 x 7 floor (the real floor root, generated from a seed, the hero on his stairs),
-// and an empty frame for the baseline. Only what the camera sees is drawn, so the 7 x 7 frame
+// a 3 x 3 and a 7 x 7 floor (the real floor root, generated from a seed, the hero in the middle of
+// the floor), and an empty frame for the baseline. Only what the camera sees is drawn, so the 7 x 7 frame
 // should cost about what the 3 x 3 one does (within 1.2 times). Figures only; never fails on time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -43,19 +44,23 @@ struct ScratchDir {
 };
 
 // The frames drawn: the window's frame begun, the tree drawn, the renderer flushed.
-void draw_frames(benchmark::State& state, eng::Window& win, eng::SceneTree& tree, eng::Camera2D* camera) {
+void draw_frames(benchmark::State& state, eng::Window& win, eng::SceneTree& tree) {
     eng::Canvas canvas;
     const std::uint64_t calls_before = win.renderer().draw_calls();
     std::size_t items = 0;
+    double walk_us = 0;
     for (auto _ : state) {
         win.begin_frame(eng::Color{0, 0, 0, 1});
-        items = canvas.draw(tree.root(), win.renderer(), {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}, camera)
-                    .items;
-        SDL_RenderFlush(win.renderer().sdl());
+        const auto t0 = std::chrono::steady_clock::now();
+        items = canvas.draw(tree.root(), win.renderer()).items;
+        walk_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        SDL_RenderFlush(win.renderer().sdl());  // the software renderer fills the pixels here
     }
     const double frames = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["draw_calls_per_frame"] = static_cast<double>(win.renderer().draw_calls() - calls_before) / frames;
-    state.counters["items_drawn"] = static_cast<double>(items);
+    state.counters["items"] = static_cast<double>(items);
+    // The canvas walk and the draw calls it makes, without the pixels the flush then fills.
+    state.counters["walk_us"] = walk_us / frames;
 }
 
 std::unique_ptr<eng::Window> open_window(benchmark::State& state) {
@@ -68,7 +73,7 @@ void BM_FloorFrameBaseline(benchmark::State& state) {
     auto win = open_window(state);
     if (!win) return;
     eng::SceneTree tree;
-    draw_frames(state, *win, tree, nullptr);
+    draw_frames(state, *win, tree);
 }
 BENCHMARK(BM_FloorFrameBaseline)->Unit(benchmark::kMicrosecond);
 
@@ -92,9 +97,13 @@ void BM_FloorFrameLitView(benchmark::State& state) {
     root->lit_version = true;
     root->frame_waits = false;
     auto* lit = static_cast<FloorRoot*>(tree.root()->add_child(std::move(root)));
-    // The hero stands on his stairs and the camera has caught up with him.
+    tree.step(eng::PHYSICS_DT);
+    // The hero in the middle of the floor, so both sizes show a screenful of it; then the view's
+    // camera catches up with him.
+    const float middle = static_cast<float>(state.range(0)) * CELL_PITCH / 2;
+    lit->hero()->set_global_position({middle, middle});
     for (int i = 0; i < 3; ++i) tree.step(eng::PHYSICS_DT);
-    draw_frames(state, *win, tree, lit->camera());
+    draw_frames(state, *win, tree);
     eng::set_console_quiet(false);
 }
 BENCHMARK(BM_FloorFrameLitView)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
