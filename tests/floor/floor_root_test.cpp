@@ -11,6 +11,7 @@
 
 #include "engine/console.hpp"
 #include "engine/input.hpp"
+#include "engine/null_renderer.hpp"
 #include "engine/viewport.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_batch.hpp"
@@ -505,6 +506,25 @@ TEST(FloorCamera, EachViewInItsOwnViewportIsSeenThroughItsOwnCamera) {
         EXPECT_TRUE(root->camera()->is_current()) << root->view_name();
     }
     EXPECT_EQ(w.driver->tree().root_camera().get(), nullptr) << "the window's own view keeps no floor camera";
+}
+
+TEST(FloorCamera, AViewDrawsOnlyTheTilesItsCameraSees) {
+    FloorWorld w;
+    w.seeded(901, 7);
+    const FloorViews v = w.add_views();
+    ASSERT_TRUE(w.complete(v));
+    w.driver->step();
+    v.mask->hide();
+    v.fog->hide();
+    eng::NullRenderer r;
+    r.set_recording(true);
+    eng::Canvas canvas;
+    canvas.draw(w.driver->root(), r);
+    const eng::Rect2 screen{{0, 0}, {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}};
+    ASSERT_FALSE(r.drawn_textures().empty());
+    for (const auto& t : r.drawn_textures()) EXPECT_TRUE(t.dst.intersects(screen));
+    // A screenful of 68-pixel tiles at most, of a floor of some four thousand.
+    EXPECT_LE(r.drawn_textures().size(), 30u * 17u);
 }
 
 // ---- torch light masks ------------------------------------------------------------------------------
