@@ -1,47 +1,26 @@
-// One drawn frame of a floor's lit view under its camera, at 1080p on the software renderer, for
-// a 3 x 3 and a 7 x 7 floor (the real floor root, generated from a seed, the hero in the middle of
-// the floor), and an empty frame for the baseline. Only what the camera sees is drawn, so the 7 x 7 frame
-// should cost about what the 3 x 3 one does (within 1.2 times). Figures only; never fails on time.
+// One drawn frame of a floor's lit view under its camera, at 1080p on the software renderer, for a
+// 3 x 3 and a 7 x 7 floor (the real floor root, generated from a seed, the hero in the middle of the
+// floor), and an empty frame for the baseline. Only what the camera sees is drawn, so the 7 x 7
+// frame should cost about what the 3 x 3 one does (within 1.2 times). Figures only; never fails on
+// time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "core/game.hpp"
-#include "core/game_manager.hpp"
-#include "core/game_progress.hpp"
-#include "core/resource_cache.hpp"
 #include "engine/canvas.hpp"
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
 #include "engine/media/window.hpp"
-#include "engine/scene_tree.hpp"
-#include "floor/floor_root.hpp"
-#include "floor/floor_services.hpp"
+#include "floor_scene.hpp"
 
 using namespace game;
 
 namespace {
 
 constexpr int SEED = 4242;
-
-// A scratch save folder for the Game, removed when the benchmark ends.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        char name[] = "/tmp/ember_frame_bench_XXXXXX";
-        path = mkdtemp(name) ? std::filesystem::path(name) : std::filesystem::temp_directory_path();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (path.string().find("ember_frame_bench_") != std::string::npos) std::filesystem::remove_all(path, ec);
-    }
-};
 
 // The frames drawn: the window's frame begun, the tree drawn, the renderer flushed.
 void draw_frames(benchmark::State& state, eng::Window& win, eng::SceneTree& tree) {
@@ -81,22 +60,10 @@ void BM_FloorFrameLitView(benchmark::State& state) {
     auto win = open_window(state);
     if (!win) return;
     eng::set_console_quiet(true);
-    ScratchDir scratch;
-    FloorServices floor(ResourceCache::default_res_root());
-    eng::SceneTree tree;
-    GameOptions options;
-    options.headless = true;
-    options.data_dir = scratch.path;
-    Game game(tree, options);
-    game.game_progress().tutorial_floor_complete = true;
-    game.game_progress().v1_current_floor = 2;
-    game.game_manager().current_map_size = static_cast<int>(state.range(0));
-    game.game_manager().current_dungeon_seed = SEED;
-
-    auto root = std::make_unique<FloorRoot>(game, floor);
-    root->lit_version = true;
-    root->frame_waits = false;
-    auto* lit = static_cast<FloorRoot*>(tree.root()->add_child(std::move(root)));
+    bench_support::FloorScene scene(static_cast<int>(state.range(0)));
+    eng::SceneTree& tree = scene.tree;
+    scene.game.game_manager().current_dungeon_seed = SEED;
+    FloorRoot* lit = scene.add_view(true, false, false);
     tree.step(eng::PHYSICS_DT);
     // The hero in the middle of the floor, so both sizes show a screenful of it; then the view's
     // camera catches up with him.
