@@ -6,19 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "core/game.hpp"
-#include "core/game_manager.hpp"
-#include "core/game_progress.hpp"
-#include "core/resource_cache.hpp"
 #include "engine/console.hpp"
-#include "engine/scene_tree.hpp"
-#include "floor/floor_root.hpp"
-#include "floor/floor_services.hpp"
+#include "floor_scene.hpp"
 
 using namespace game;
 
@@ -26,41 +16,12 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
-// A scratch save folder for the Game, removed when the benchmark ends.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        char name[] = "/tmp/ember_views_bench_XXXXXX";
-        path = mkdtemp(name) ? std::filesystem::path(name) : std::filesystem::temp_directory_path();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (path.string().find("ember_views_bench_") != std::string::npos) std::filesystem::remove_all(path, ec);
-    }
-};
-
-FloorRoot* add_view(Game& game, FloorServices& floor, eng::SceneTree& tree, bool lit, bool fog, bool mask) {
-    auto root = std::make_unique<FloorRoot>(game, floor);
-    root->lit_version = lit;
-    root->fog_version = fog;
-    root->visibility_mask_version = mask;
-    root->frame_waits = false;
-    return static_cast<FloorRoot*>(tree.root()->add_child(std::move(root)));
-}
-
 void BM_BuildThreeViews(benchmark::State& state) {
     eng::set_console_quiet(true);
-    const int size = static_cast<int>(state.range(0));
-    ScratchDir scratch;
-    FloorServices floor(ResourceCache::default_res_root());
-    eng::SceneTree tree;
-    GameOptions options;
-    options.headless = true;
-    options.data_dir = scratch.path;
-    Game game(tree, options);
-    game.game_progress().tutorial_floor_complete = true;
-    game.game_progress().v1_current_floor = 2;
-    game.game_manager().current_map_size = size;
+    bench_support::FloorScene scene(static_cast<int>(state.range(0)));
+    Game& game = scene.game;
+    FloorServices& floor = scene.floor;
+    eng::SceneTree& tree = scene.tree;
 
     int seed = 1;
     std::size_t registered = 0;
@@ -69,10 +30,10 @@ void BM_BuildThreeViews(benchmark::State& state) {
     for (auto _ : state) {
         game.game_manager().current_dungeon_seed = seed++;
         const auto t0 = std::chrono::steady_clock::now();
-        FloorRoot* mask = add_view(game, floor, tree, false, false, true);
-        FloorRoot* fog = add_view(game, floor, tree, false, true, false);
+        FloorRoot* mask = scene.add_view(false, false, true);
+        FloorRoot* fog = scene.add_view(false, true, false);
         const auto t1 = std::chrono::steady_clock::now();
-        FloorRoot* lit = add_view(game, floor, tree, true, false, false);
+        FloorRoot* lit = scene.add_view(true, false, false);
         const auto t2 = std::chrono::steady_clock::now();
         tree.step(FRAME);  // the frees of the adding frame, then the rooms register
         const auto t3 = std::chrono::steady_clock::now();

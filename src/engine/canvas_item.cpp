@@ -1,6 +1,7 @@
 #include "engine/canvas_item.hpp"
 
 #include "engine/canvas.hpp"
+#include "engine/scene_tree.hpp"
 
 namespace eng {
 
@@ -12,10 +13,33 @@ const CanvasItem* CanvasItem::parent_item() const {
     return nullptr;
 }
 
+void CanvasItem::draw_order_changed() const {
+    if (tree()) tree()->draw_order_changed();
+}
+
 void CanvasItem::set_visible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
+    draw_order_changed();
     notify_visibility_changed(this);
+}
+
+void CanvasItem::set_z_index(int z) {
+    if (z_index_ == z) return;
+    z_index_ = z;
+    draw_order_changed();
+}
+
+void CanvasItem::set_z_as_relative(bool r) {
+    if (z_as_relative_ == r) return;
+    z_as_relative_ = r;
+    draw_order_changed();
+}
+
+void CanvasItem::set_material(std::shared_ptr<Material> m) {
+    if (material_ == m) return;
+    material_ = std::move(m);
+    draw_order_changed();
 }
 
 void notify_visibility_changed(Node* from) {

@@ -1,10 +1,11 @@
 #pragma once
-// Anything drawn on the canvas: visibility, z-order, tint, and a transform from its parents.
+// Anything drawn on the canvas: visibility, z-order, tint, material, and a transform from its parents.
+#include "engine/material.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
 #include "engine/renderer.hpp"
 
-#include <optional>
+#include <memory>
 
 namespace eng {
 
@@ -34,9 +35,9 @@ public:
     bool is_visible_in_tree() const;
 
     int z_index() const { return z_index_; }
-    void set_z_index(int z) { z_index_ = z; }
+    void set_z_index(int z);
     bool z_as_relative() const { return z_as_relative_; }
-    void set_z_as_relative(bool r) { z_as_relative_ = r; }
+    void set_z_as_relative(bool r);
     int effective_z() const;
 
     // modulate tints this item and its children; self_modulate only this item.
@@ -45,10 +46,12 @@ public:
     Color self_modulate() const { return self_modulate_; }
     void set_self_modulate(Color c) { self_modulate_ = c; }
 
-    // The three colours this item and its children draw their three-tone pictures with (a window's
-    // "active" or "inactive" state); none: the parent's, and at the top the game-wide palette.
-    void set_palette(std::optional<Palette> p) { palette_ = std::move(p); }
-    const std::optional<Palette>& palette() const { return palette_; }
+    // The named parameters this item and its children draw with (material.hpp): the three-tone
+    // colours of a window's "active" or "inactive" state, its dimming, a picture's offset. Null: the
+    // parent's, and at the top the game-wide palette. A material may be shared by several items;
+    // its parameters are read every frame.
+    void set_material(std::shared_ptr<Material> m);
+    const std::shared_ptr<Material>& material() const { return material_; }
 
     // The transform this item adds to its parent's.
     virtual Transform2 local_transform() const { return {}; }
@@ -60,6 +63,8 @@ public:
 
 protected:
     const CanvasItem* parent_item() const;
+    // Tells the canvas that its draw order may have changed (z, visibility, clips, materials).
+    void draw_order_changed() const;
     // Called on this item and every canvas item below it when the visibility of this item or of
     // one of its ancestors (a canvas layer too) changes.
     virtual void on_visibility_changed() {}
@@ -71,7 +76,7 @@ private:
     bool z_as_relative_ = true;
     Color modulate_{};
     Color self_modulate_{};
-    std::optional<Palette> palette_;
+    std::shared_ptr<Material> material_;
 };
 
 // Tells `from` (when it is a canvas item) and every canvas item below it that what shows changed.

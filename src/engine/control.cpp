@@ -233,14 +233,14 @@ void Control::set_rect(const Rect2& r) {
 Transform2 Control::canvas_transform() const {
     const Transform2 g = global_transform();
     if (const CanvasLayer* l = layer_of(this)) return Transform2{l->offset(), l->scale()} * g;
-    Camera2D* cam = Canvas::current_camera();
-    if (cam && tree() && cam->tree() == tree())
-        return cam->view_transform({static_cast<float>(Renderer::CANVAS_W), static_cast<float>(Renderer::CANVAS_H)}) *
-               g;
-    return g;
+    return view_transform_of(*this) * g;
 }
 
-void Control::set_clip_contents(bool on) { clip_contents_ = on; }
+void Control::set_clip_contents(bool on) {
+    if (clip_contents_ == on) return;
+    clip_contents_ = on;
+    draw_order_changed();
+}
 
 Rect2 Control::canvas_rect() const {
     return canvas_transform().apply(Rect2{{0, 0}, size_});

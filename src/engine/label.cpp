@@ -121,7 +121,7 @@ void Label::draw(Renderer& r, const Transform2& xf, Color modulate) {
     if (shown_.empty()) return;
     const TextLayout& lay = layout(r);
     const FontHandle f = font_.get(r);
-    const Color c = color_ * modulate;
+    const Color c = r.palette_colour(color_) * modulate;
     for (const TextLine& line : lay.lines) {
         const std::size_t n = visible_count(line.first_char, line.length, visible_characters_);
         if (n == 0) continue;

@@ -45,6 +45,13 @@ struct Rect2 {
         return {{l, t}, {r > l ? r - l : 0, b > t ? b - t : 0}};
     }
     constexpr bool is_empty() const { return size.x <= 0 || size.y <= 0; }
+    // The same rectangle with a size of no negative side (a mirrored transform gives those).
+    constexpr Rect2 abs() const {
+        Rect2 r = *this;
+        if (r.size.x < 0) r = {{r.position.x + r.size.x, r.position.y}, {-r.size.x, r.size.y}};
+        if (r.size.y < 0) r = {{r.position.x, r.position.y + r.size.y}, {r.size.x, -r.size.y}};
+        return r;
+    }
     constexpr bool operator==(const Rect2&) const = default;
 };
 

@@ -25,13 +25,22 @@ struct Vertex {
     Vec2 uv;  // 0..1 across the texture
 };
 
+enum class Tone { LOW, MID, HIGH };
+
 // The three-tone art's colours: dark, mid and light grey map to low, mid and high.
 struct Palette {
     Color low{0.1f, 0.1f, 0.1f, 1};
     Color mid{0.5f, 0.5f, 0.5f, 1};
     Color high{0.9f, 0.9f, 0.9f, 1};
     bool operator==(const Palette&) const = default;
+    Color tone(Tone t) const { return t == Tone::LOW ? low : t == Tone::MID ? mid : high; }
+    // The dimmed look: every tone one step down (low stays low, mid becomes low, high becomes mid).
+    Palette dimmed() const { return {low, low, mid}; }
 };
+
+// The tone a colour names in the three-tone vocabulary: the colours of the palette "swap",
+// magenta, cyan and yellow, stand for low, mid and high. Any other colour names none.
+std::optional<Tone> tone_of(Color c);
 
 class Renderer {
 public:
@@ -61,12 +70,23 @@ public:
     virtual void set_palette(const Palette& p) = 0;
     virtual const Palette& palette() const = 0;
 
-    // The palette the next texture() lookups use (an item's own palette, set by the canvas walk);
-    // null: the game-wide one. Textures are kept per picture and palette.
-    void set_draw_palette(const Palette* p) { draw_palette_ = p ? intern_palette(*p) : 0; }
-    // 0 for the game-wide palette, else a small number naming the palette in effect.
-    std::uint32_t draw_palette_id() const { return draw_palette_; }
+    // ---- the material in effect (material.hpp), set by the canvas walk for each item it draws.
+    // A colour set gets a small number the first time it is seen; 0 names the game-wide palette.
+    // Three-tone textures are kept per picture and colour set, so a set seen before costs no build.
+    // (Every set seen is kept: colours are meant to take a few values, not to be tweened.)
+    std::uint32_t colour_set(const Palette& p);
     const Palette& palette_by_id(std::uint32_t id) const { return id == 0 ? palette() : palettes_[id - 1]; }
+    void set_draw_material(std::uint32_t colour_set, Vec2 uv_offset) {
+        draw_palette_ = colour_set;
+        draw_uv_offset_ = uv_offset;
+    }
+    // The colour set the next texture() lookups use.
+    std::uint32_t draw_palette_id() const { return draw_palette_; }
+    // How far, in fractions of a picture's size, pictures are sampled further on ("offset_x", "offset_y").
+    Vec2 draw_uv_offset() const { return draw_uv_offset_; }
+    // The colour a text authored in `c` is drawn in: under a material's colours, a tone colour
+    // (tone_of) becomes that tone of them; otherwise `c` as it is.
+    Color palette_colour(Color c) const;
 
     virtual void draw_texture(TextureId id, const Rect2& src, const Rect2& dst, Color modulate, bool flip_h = false) = 0;
     virtual void fill_rect(const Rect2& r, Color c) = 0;
@@ -86,6 +106,9 @@ public:
     // None: the whole target. The renderer below is told only when the clip changes.
     void set_clip(std::optional<Rect2> r);
     const std::optional<Rect2>& clip() const { return clip_; }
+    // The part of the current target that can show anything: its whole area cut by the clip.
+    // Items skip what lies outside it (tile maps draw only the cells inside).
+    Rect2 visible_rect() const;
     // Narrows the clip for a moment (intersected with the clip in effect); pop_clip restores it.
     void push_clip(const Rect2& r);
     void pop_clip();
@@ -121,14 +144,9 @@ private:
     std::optional<Rect2> clip_;
     std::vector<std::optional<Rect2>> pushed_clips_;
 
-    std::uint32_t intern_palette(const Palette& p) {
-        for (std::size_t i = 0; i < palettes_.size(); ++i)
-            if (palettes_[i] == p) return static_cast<std::uint32_t>(i + 1);
-        palettes_.push_back(p);
-        return static_cast<std::uint32_t>(palettes_.size());
-    }
-    std::vector<Palette> palettes_;  // every explicit palette seen, named by position + 1
+    std::vector<Palette> palettes_;  // every colour set seen, named by position + 1
     std::uint32_t draw_palette_ = 0;
+    Vec2 draw_uv_offset_{};
 
     static std::uint64_t next_serial() {
         static std::atomic<std::uint64_t> counter{0};

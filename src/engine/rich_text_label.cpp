@@ -96,7 +96,7 @@ void RichTextLabel::draw(Renderer& r, const Transform2& xf, Color modulate) {
                 const Vec2 size{static_cast<float>(piece.run.size.x), static_cast<float>(piece.run.size.y)};
                 r.draw_texture(tex, Rect2{}, Rect2{pos, xf.scale * size}, modulate);
             } else {
-                const Color c = piece.run.color.value_or(color_) * modulate;
+                const Color c = r.palette_colour(piece.run.color.value_or(color_)) * modulate;
                 r.draw_text(f, utf8_prefix(piece.run.text, n), pos, c, xf.scale);
             }
         }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/camera_slot.hpp"
 #include "engine/clock.hpp"
 #include "engine/node.hpp"
 #include "engine/task.hpp"
@@ -88,6 +89,14 @@ public:
     std::size_t tree_order_index(const Node* n);
     // Changes whenever nodes enter, leave or move, so caches kept in tree order know to refresh.
     std::uint64_t structure_version() const { return version_; }
+    // Changes whenever what orders or hides canvas items changes (z, visibility, layers, clips,
+    // materials): with structure_version() it tells a canvas when to sort its draw list again.
+    std::uint64_t draw_order_version() const { return draw_order_version_; }
+    void draw_order_changed() { ++draw_order_version_; }
+    // The camera the root view's world is seen through (Camera2D::make_current); each Viewport keeps
+    // its own.
+    CameraSlot& root_camera() { return root_camera_; }
+    const CameraSlot& root_camera() const { return root_camera_; }
 
     TaskScheduler& scheduler() { return scheduler_; }
     Input& input() { return *input_; }
@@ -135,6 +144,8 @@ private:
     std::vector<Walk> order_;
     std::vector<Node*> order_nodes_;
     std::uint64_t version_ = 1;
+    std::uint64_t draw_order_version_ = 1;
+    CameraSlot root_camera_;
     std::uint64_t order_version_ = 0;
     bool walking_ = false;
     std::vector<Node*> scratch_order_;

@@ -11,16 +11,33 @@
 
 namespace eng {
 
+bool offset_picture(Vec2 uv, Rect2& src, Rect2& dst, bool flip_h) {
+    if (src.is_empty()) return false;
+    const Rect2 shifted{src.position + uv * src.size, src.size};
+    const Rect2 kept = shifted.intersection(src);
+    if (kept.is_empty()) return false;
+    const Vec2 per_texel{dst.size.x / src.size.x, dst.size.y / src.size.y};
+    const Vec2 skipped = kept.position - shifted.position;  // texels lost at the start
+    const float x = flip_h ? src.size.x - skipped.x - kept.size.x : skipped.x;
+    dst = Rect2{dst.position + Vec2{x, skipped.y} * per_texel, kept.size * per_texel};
+    src = kept;
+    return true;
+}
+
 void Sprite::draw(Renderer& r, const Transform2& xf, Color m) {
     TextureId t = texture_.get(r);
     if (t == NO_TEXTURE) return;
-    Vec2 size = region_.size;
-    if (size.x <= 0 || size.y <= 0) {
+    Rect2 src = region_;
+    if (src.is_empty()) {
         Vec2i ts = r.texture_size(t);
-        size = {static_cast<float>(ts.x), static_cast<float>(ts.y)};
+        src = Rect2{{0, 0}, {static_cast<float>(ts.x), static_cast<float>(ts.y)}};
     }
-    Vec2 at = offset_ - (centered_ ? size / 2 : Vec2{});
-    r.draw_texture(t, region_, xf.apply(Rect2{at, size}), m, flip_h_);
+    Vec2 at = offset_ - (centered_ ? src.size / 2 : Vec2{});
+    Rect2 dst = xf.apply(Rect2{at, src.size});
+    if (r.draw_uv_offset() == Vec2{}) src = region_;  // the whole picture, as it is
+    else if (!offset_picture(r.draw_uv_offset(), src, dst, flip_h_)) return;
+    if (!dst.abs().intersects(r.visible_rect())) return;
+    r.draw_texture(t, src, dst, m, flip_h_);
 }
 
 std::string Sprite::debug_properties() const {

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures on the map: Sprite (one picture or one cell of a sheet) and AnimatedSprite (named
-// animations read from a sheet's JSON sidecar).
+// animations read from a sheet's JSON sidecar). A sprite wholly outside what can show is skipped.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,6 +38,11 @@ private:
     std::uint32_t palette_ = 0;
     TextureId id_ = NO_TEXTURE;
 };
+
+// The part of a picture's region `src` still on it when it is sampled `uv` of its size further on
+// (a material's "offset_x" and "offset_y"), and where that part lands in `dst`; both are changed in
+// place. False when nothing of the picture is left. `src` must have a size.
+bool offset_picture(Vec2 uv, Rect2& src, Rect2& dst, bool flip_h = false);
 
 class Sprite : public Node2D {
 public:

@@ -38,18 +38,24 @@ void TextureRect::draw(Renderer& r, const Transform2& xf, Color m) {
     if (t == NO_TEXTURE) return;
     const Vec2 ps = picture_size(&r);
     if (ps.x <= 0 || ps.y <= 0) return;
+    // One picture, sampled further on by the material's offset (tiled pictures keep theirs).
+    const auto draw_once = [&](const Rect2& place) {
+        Rect2 src = region_.is_empty() ? Rect2{{0, 0}, ps} : region_;
+        Rect2 dst = xf.apply(place);
+        if (r.draw_uv_offset() == Vec2{}) src = region_;  // the whole picture, as it is
+        else if (!offset_picture(r.draw_uv_offset(), src, dst, flip_h_)) return;
+        r.draw_texture(t, src, dst, m, flip_h_);
+    };
     switch (stretch_) {
         case StretchMode::SCALE:
-            r.draw_texture(t, region_, xf.apply(Rect2{{0, 0}, size()}), m, flip_h_);
+            draw_once(Rect2{{0, 0}, size()});
             break;
         case StretchMode::KEEP:
-            r.draw_texture(t, region_, xf.apply(Rect2{{0, 0}, ps}), m, flip_h_);
+            draw_once(Rect2{{0, 0}, ps});
             break;
-        case StretchMode::KEEP_CENTERED: {
-            const Vec2 at{std::floor((size().x - ps.x) / 2), std::floor((size().y - ps.y) / 2)};
-            r.draw_texture(t, region_, xf.apply(Rect2{at, ps}), m, flip_h_);
+        case StretchMode::KEEP_CENTERED:
+            draw_once(Rect2{{std::floor((size().x - ps.x) / 2), std::floor((size().y - ps.y) / 2)}, ps});
             break;
-        }
         case StretchMode::TILE:
             for (float y = 0; y < size().y; y += ps.y) {
                 for (float x = 0; x < size().x; x += ps.x) {

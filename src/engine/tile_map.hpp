@@ -1,5 +1,6 @@
 #pragma once
 // Grids of tiles from an atlas picture, in layers, with per-tile custom data (walls, flags).
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,19 @@ private:
     std::map<Vec2i, TileData, Vec2iLess> tiles_;
 };
 
+// The cells of a grid (cells of `cell` local units, cell (0, 0) at the local origin) that meet
+// `view` (target pixels) once `xf` places the grid: the first and the last column and row.
+struct CellRange {
+    Vec2i first;
+    Vec2i last;
+    bool empty() const { return last.x < first.x || last.y < first.y; }
+    // The part of the range inside [first, last] too.
+    CellRange clamped(Vec2i lo, Vec2i hi) const;
+};
+CellRange visible_cells(const Transform2& xf, Vec2 cell, const Rect2& view);
+
+// Layers of cells drawn from one atlas. Only the cells inside what can show are drawn
+// (Renderer::visible_rect), so a large map costs what the camera sees.
 class TileMap : public Node2D {
 public:
     using Node2D::Node2D;
@@ -72,12 +86,25 @@ public:
     std::string debug_properties() const override;
 
 private:
+    // Cells are kept in square blocks, so the cells in view are found a block row at a time.
+    static constexpr int BLOCK = 16;
+    static constexpr Vec2i NO_TILE{-1, -1};  // atlas coordinates are never negative
+    struct Block {
+        Block() { atlas.fill(NO_TILE); }
+        std::array<Vec2i, BLOCK * BLOCK> atlas;  // row by row
+        int used = 0;
+    };
     struct Layer {
         std::string name;
         bool visible = true;
         Color modulate{};
-        std::map<Vec2i, Vec2i, Vec2iLess> cells;  // coords -> atlas coords, drawn row by row
+        std::map<Vec2i, Block, Vec2iLess> blocks;  // by block coordinates, row by row
+        std::size_t used = 0;
+        // The cells ever set since the layer was last cleared lie within these.
+        Vec2i lo{0, 0}, hi{-1, -1};
     };
+    static Vec2i block_of(Vec2i cell);
+    static int slot_of(Vec2i cell);
     Layer* layer(int i);
     const Layer* layer(int i) const;
 

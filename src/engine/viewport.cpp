@@ -23,6 +23,12 @@ void Viewport::set_size(Vec2i s) {
     target_ = NO_TEXTURE;
 }
 
+void Viewport::set_material(std::shared_ptr<Material> m) {
+    if (material_ == m) return;
+    material_ = std::move(m);
+    if (tree()) tree()->draw_order_changed();
+}
+
 void Viewport::enter_tree() { add_to_group(VIEWPORT_GROUP); }
 void Viewport::exit_tree() { remove_from_group(VIEWPORT_GROUP); }
 
@@ -38,7 +44,7 @@ void Viewport::render(Renderer& r) {
     r.set_blend_mode(BlendMode::NONE);
     r.clear(clear_);
     r.set_blend_mode(BlendMode::BLEND);
-    canvas_.draw(this, r, Vec2{static_cast<float>(size_.x), static_cast<float>(size_.y)}, camera_);
+    canvas_.draw(this, r, Vec2{static_cast<float>(size_.x), static_cast<float>(size_.y)});
     r.pop_target();
 }
 

@@ -13,8 +13,16 @@ public:
 
     Vec2i size() const { return size_; }
     void set_size(Vec2i s);
-    // The camera whose view this viewport shows (else none: the subtree's own coordinates).
-    void set_camera(Camera2D* c) { camera_ = c; }
+    // The camera whose view this viewport shows (else none: the subtree's own coordinates). A
+    // camera inside it takes the place with Camera2D::make_current.
+    void set_camera(Camera2D* c) { camera_.set(c); }
+    Camera2D* camera() const { return camera_.get(); }
+    CameraSlot& camera_slot() { return camera_; }
+    // The colours everything in the view is drawn with ("low", "mid", "high", "enabled" of the
+    // material; its effects belong to the item that shows the view). Give that item the same
+    // material, so a change of theme reaches both.
+    void set_material(std::shared_ptr<Material> m);
+    const std::shared_ptr<Material>& material() const { return material_; }
     void set_clear_colour(Color c) { clear_ = c; }
     // Skip re-rendering while hidden or frozen.
     void set_update(bool on) { update_ = on; }
@@ -33,7 +41,8 @@ protected:
 
 private:
     Vec2i size_;
-    Camera2D* camera_ = nullptr;
+    CameraSlot camera_;
+    std::shared_ptr<Material> material_;
     Color clear_{0, 0, 0, 0};
     bool update_ = true;
     Renderer* owner_ = nullptr;

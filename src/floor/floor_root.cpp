@@ -177,6 +177,8 @@ void FloorRoot::ready() {
         this);
     bus_.current_screen_changed.connect([this](Screen s) { toggle_hero_active_state(s); }, this);
     add_to_group("dungeonmap");
+    // Each view is seen through its own camera (the main game screen gives each view a viewport).
+    camera_->make_current();
     if (!is_lit_view()) lit_only_->queue_free();
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);

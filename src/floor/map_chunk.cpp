@@ -36,8 +36,11 @@ void ChunkTileLayer::draw(eng::Renderer& r, const eng::Transform2& xf, eng::Colo
     if (t == eng::NO_TEXTURE) return;
     const eng::Vec2 ts{static_cast<float>(tileset_->tile_size().x), static_cast<float>(tileset_->tile_size().y)};
     const eng::Color edge = eng::Color{0.08f, 0.08f, 0.09f, 1} * m;
-    for (int y = 0; y < layout_->height; ++y) {
-        for (int x = 0; x < layout_->width; ++x) {
+    // Only the tiles the camera sees: a floor holds a few hundred rooms, a screen shows a dozen.
+    const eng::CellRange range = eng::visible_cells(xf, {TILE, TILE}, r.visible_rect())
+                                     .clamped({0, 0}, {layout_->width - 1, layout_->height - 1});
+    for (int y = range.first.y; y <= range.last.y; ++y) {
+        for (int x = range.first.x; x <= range.last.x; ++x) {
             const auto atlas = tile_atlas_coords(layout_->tile_at({x, y}));
             if (!atlas) continue;
             const eng::Vec2 at{static_cast<float>(x) * TILE, static_cast<float>(y) * TILE};

@@ -55,7 +55,8 @@ Look look_of(Kind kind) {
 }
 
 void draw_square(eng::Renderer& r, const eng::Transform2& xf, float side, eng::Color c) {
-    r.fill_rect(xf.apply(eng::Rect2{{-side / 2, -side / 2}, {side, side}}), c);
+    const eng::Rect2 square = xf.apply(eng::Rect2{{-side / 2, -side / 2}, {side, side}});
+    if (square.abs().intersects(r.visible_rect())) r.fill_rect(square, c);
 }
 
 }  // namespace

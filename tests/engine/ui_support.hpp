@@ -68,6 +68,7 @@ struct RecordingRenderer final : eng::Renderer {
         eng::Rect2 src, dst;
         eng::Color color;
         std::optional<eng::Rect2> clip;  // in effect when it was drawn
+        std::uint32_t colour_set = 0;     // likewise (Renderer::draw_palette_id)
     };
     std::vector<Draw> draws;
     std::vector<std::string> paths{""};
@@ -88,12 +89,16 @@ struct RecordingRenderer final : eng::Renderer {
     void set_palette(const eng::Palette& p) override { pal = p; }
     const eng::Palette& palette() const override { return pal; }
     void draw_texture(eng::TextureId id, const eng::Rect2& src, const eng::Rect2& dst, eng::Color m, bool) override {
-        draws.push_back({paths[id], src, dst, m, clip()});
+        draws.push_back({paths[id], src, dst, m, clip(), draw_palette_id()});
     }
-    void fill_rect(const eng::Rect2& r, eng::Color c) override { draws.push_back({"fill", {}, r, c, clip()}); }
+    void fill_rect(const eng::Rect2& r, eng::Color c) override { draws.push_back({"fill", {}, r, c, clip(), draw_palette_id()}); }
     void draw_geometry(std::span<const eng::Vertex>, std::span<const int>, eng::TextureId) override {}
     void set_blend_mode(eng::BlendMode) override {}
-    eng::TextureId create_target(int, int) override { return eng::NO_TEXTURE; }
+    eng::TextureId create_target(int w, int h) override {
+        paths.emplace_back("target");
+        sizes.push_back({w, h});
+        return static_cast<eng::TextureId>(paths.size() - 1);
+    }
     void release_target(eng::TextureId) override {}
     void clear(eng::Color) override {}
     void apply_clip(const std::optional<eng::Rect2>&) override {}
@@ -103,7 +108,7 @@ struct RecordingRenderer final : eng::Renderer {
     eng::Vec2i measure_text(eng::FontHandle f, std::string_view utf8) override { return metrics.measure_text(f, utf8); }
     int line_height(eng::FontHandle f) override { return metrics.line_height(f); }
     void draw_text(eng::FontHandle, std::string_view utf8, eng::Vec2 pos, eng::Color c, eng::Vec2) override {
-        draws.push_back({"text:" + std::string(utf8), {}, {pos, {}}, c, clip()});
+        draws.push_back({"text:" + std::string(utf8), {}, {pos, {}}, c, clip(), draw_palette_id()});
     }
     std::uint64_t draw_calls() const override { return draws.size(); }
     eng::NullRenderer metrics;

@@ -241,7 +241,7 @@ TEST_F(DrawTest, CanvasLayerTintMultipliesItsItemsOnly) {
     auto* world = tree.root()->add<ColorRect>("World", Color{1, 1, 1, 1});
     world->set_size({10, 10});
     auto* layer = tree.root()->add<CanvasLayer>("Dark", 1);
-    layer->set_tint({0.5f, 0.25f, 1, 1});
+    layer->add<CanvasTint>("Darkness", Color{0.5f, 0.25f, 1, 1});
     auto* shade = layer->add<ColorRect>("Shade", Color{1, 1, 1, 0.5f});
     shade->set_size({10, 10});
     shade->set_modulate({0.5f, 1, 1, 1});

@@ -11,6 +11,8 @@
 
 #include "engine/console.hpp"
 #include "engine/input.hpp"
+#include "engine/null_renderer.hpp"
+#include "engine/viewport.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_batch.hpp"
 #include "floor/map_markers.hpp"
@@ -489,6 +491,40 @@ TEST(FloorCamera, EveryViewFollowsTheHeroUnlessPanningAndIgnoresPositionsThatAre
     w.driver->step(3);
     for (FloorRoot* root : v.all()) EXPECT_EQ(root->camera()->global_position(), (eng::Vec2{1, 1}));
     EXPECT_EQ(console.count(eng::LogLevel::WARN), 3u) << "one line per view, not one per frame";
+}
+
+TEST(FloorCamera, EachViewInItsOwnViewportIsSeenThroughItsOwnCamera) {
+    FloorWorld w;
+    w.seeded(8, 3);
+    std::vector<std::pair<eng::Viewport*, FloorRoot*>> views;
+    for (const char* name : {"mask", "fog", "lit"}) {
+        auto* port = w.driver->root()->add<eng::Viewport>(name);
+        views.emplace_back(port, w.add_view(name, true, port));
+    }
+    for (const auto& [port, root] : views) {
+        EXPECT_EQ(port->camera(), root->camera()) << root->view_name();
+        EXPECT_TRUE(root->camera()->is_current()) << root->view_name();
+    }
+    EXPECT_EQ(w.driver->tree().root_camera().get(), nullptr) << "the window's own view keeps no floor camera";
+}
+
+TEST(FloorCamera, AViewDrawsOnlyTheTilesItsCameraSees) {
+    FloorWorld w;
+    w.seeded(901, 7);
+    const FloorViews v = w.add_views();
+    ASSERT_TRUE(w.complete(v));
+    w.driver->step();
+    v.mask->hide();
+    v.fog->hide();
+    eng::NullRenderer r;
+    r.set_recording(true);
+    eng::Canvas canvas;
+    canvas.draw(w.driver->root(), r);
+    const eng::Rect2 screen{{0, 0}, {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}};
+    ASSERT_FALSE(r.drawn_textures().empty());
+    for (const auto& t : r.drawn_textures()) EXPECT_TRUE(t.dst.intersects(screen));
+    // A screenful of 68-pixel tiles at most, of a floor of some four thousand.
+    EXPECT_LE(r.drawn_textures().size(), 30u * 17u);
 }
 
 // ---- torch light masks ------------------------------------------------------------------------------

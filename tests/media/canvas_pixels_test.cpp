@@ -1,7 +1,11 @@
-// What the canvas walk puts on a real window: clips.
+// What the canvas walk puts on a real window: clips, materials, canvas tints, cameras per view.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/screen_effects.hpp"
+#include "engine/sprite.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/viewport.hpp"
 #include "pixels_fixture.hpp"
@@ -97,4 +101,78 @@ TEST_F(CanvasPixels, ClippedChildrenShowOnlyInsideTheirClipsNestedAndAroundTarge
     EXPECT_EQ(colour_at(251, 199), "green");
     EXPECT_EQ(colour_at(249, 160), "red") << "left of the inner clip: the panel's red";
     EXPECT_EQ(colour_at(260, 201), "black") << "below the panel, though inside the inner control";
+}
+
+TEST_F(CanvasPixels, AMaterialsColoursShowNextFrameAndASetSeenBeforeBuildsNothing) {
+    write_png("tones.png", 2, 1, {pixels_test::DARK, pixels_test::LIGHT});
+    auto* picture = tree.root()->add<Sprite>("Picture");
+    picture->set_texture("tones.png");
+    picture->set_centered(false);
+    picture->set_scale({20, 20});
+    auto mat = std::make_shared<Material>();
+    picture->set_material(mat);
+    const Palette a{RED, GREEN, BLUE}, b{GREEN, BLUE, RED};
+    SdlRenderer& r = win->renderer();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* dark;
+        const char* light;
+        std::size_t builds;
+    };
+    const Case cases[] = {
+        {.what = "first colours", .set = [&] { mat->set_palette(a); }, .dark = "red", .light = "blue", .builds = 1},
+        {.what = "other colours", .set = [&] { mat->set_palette(b); }, .dark = "green", .light = "red", .builds = 1},
+        {.what = "the first again", .set = [&] { mat->set_palette(a); }, .dark = "red", .light = "blue", .builds = 0},
+        {.what = "dimmed", .set = [&] { mat->set_parameter("enabled", true); }, .dark = "red", .light = "green",
+         .builds = 1},
+        {.what = "undimmed", .set = [&] { mat->set_parameter("enabled", false); }, .dark = "red", .light = "blue",
+         .builds = 0},
+        {.what = "dimmed again", .set = [&] { mat->set_parameter("enabled", true); }, .dark = "red", .light = "green",
+         .builds = 0},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        const std::size_t before = r.texture_builds();
+        render();
+        EXPECT_EQ(colour_at(5, 5), c.dark) << c.what;
+        EXPECT_EQ(colour_at(25, 5), c.light) << c.what;
+        EXPECT_EQ(r.texture_builds() - before, c.builds) << c.what;
+    }
+}
+
+TEST_F(CanvasPixels, ACanvasTintMultipliesWhatIsDrawnOnItsCanvas) {
+    add_rect(tree.root(), {{0, 0}, {50, 50}}, WHITE);
+    auto* darkness = tree.root()->add<CanvasTint>("Darkness", Color{0.5f, 0.5f, 0.5f, 1});
+    auto* hud = tree.root()->add<CanvasLayer>("Hud", 1);
+    add_rect(hud, {{100, 0}, {50, 50}}, WHITE);
+    render();
+    EXPECT_EQ(colour_at(10, 10), "128,128,128");
+    EXPECT_EQ(colour_at(110, 10), "255,255,255") << "a layer is a canvas of its own";
+    darkness->set_colour({1, 0, 0, 1});
+    render();
+    EXPECT_EQ(colour_at(10, 10), "red");
+}
+
+TEST_F(CanvasPixels, TwoViewportsWithTwoCamerasShowTwoViews) {
+    // The same little world twice: red at the origin, green far to the right.
+    const auto view_at = [&](float camera_x, Vec2 shown_at) {
+        auto* view = tree.root()->add<Viewport>("View", Vec2i{100, 100});
+        add_rect(view, {{0, 0}, {50, 50}}, RED);
+        add_rect(view, {{1000, 0}, {50, 50}}, GREEN);
+        auto* cam = view->add<Camera2D>("Cam");
+        cam->set_position({camera_x, 25});
+        cam->make_current();
+        auto* shown = tree.root()->add<ViewportSprite>("Shown");
+        shown->set_viewport(view);
+        shown->set_position(shown_at);
+    };
+    view_at(25, {0, 0});
+    view_at(1025, {300, 0});
+    Viewport::render_all(tree, win->renderer());
+    render();
+    EXPECT_EQ(colour_at(50, 50), "red");
+    EXPECT_EQ(colour_at(350, 50), "green");
+    EXPECT_EQ(colour_at(80, 50), "black") << "right of the red square in the first view";
+    EXPECT_EQ(colour_at(320, 50), "black") << "left of the green square in the second";
 }

@@ -83,7 +83,7 @@ TEST_F(UiPixels, LayerTintAndProgressFillShowOnScreen) {
     auto* world = tree.root()->add<ColorRect>("World", Color{1, 1, 1, 1});
     world->set_rect({{0, 0}, {50, 50}});
     auto* hud = tree.root()->add<CanvasLayer>("Hud", 1);
-    hud->set_tint({1, 0, 0, 1});
+    hud->add<CanvasTint>("Flash", Color{1, 0, 0, 1});
     auto* bar = hud->add<ProgressBar>("Bar");
     bar->set_rect({{100, 0}, {100, 10}});
     bar->set_value(30);

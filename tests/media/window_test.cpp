@@ -198,7 +198,8 @@ TEST_F(WindowTest, ItemsDrawWithTheirOwnOrInheritedPaletteInOneFrame) {
     };
     add_sprite(tree.root(), {0, 0});
     auto* panel = tree.root()->add<Node2D>("Panel");
-    panel->set_palette(Palette{{0, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}});  // the panel's "inactive" look
+    panel->set_material(std::make_shared<Material>());
+    panel->material()->set_palette(Palette{{0, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}});  // the panel's "inactive" look
     add_sprite(panel, {100, 0});
     Canvas canvas;
     win->begin_frame(Color{0, 0, 0, 1});

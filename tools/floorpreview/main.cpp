@@ -75,6 +75,8 @@ public:
             views_[i] = static_cast<game::FloorRoot*>(tree_.root()->add_child(std::move(root)));
         }
         settings_ = s;
+        // The views made their own cameras current; the preview looks through its own.
+        camera_->make_current();
         show_whole();
     }
 
@@ -114,7 +116,6 @@ public:
     }
 
     const Settings& settings() const { return settings_; }
-    eng::Camera2D* camera() const { return camera_; }
 
 private:
     void apply_camera() {
@@ -223,8 +224,7 @@ int main(int argc, char** argv) {
             shown_title = t;
         }
         window->begin_frame(eng::Color{0, 0, 0, 1});
-        canvas.draw(tree.root(), window->renderer(), {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H},
-                    preview.camera());
+        canvas.draw(tree.root(), window->renderer());
         window->present();
     };
 

@@ -182,7 +182,9 @@ void SdlRenderer::draw_texture(TextureId id, const Rect2& src, const Rect2& dst,
 }
 
 void SdlRenderer::fill_rect(const Rect2& r, Color c) {
-    SDL_SetRenderDrawBlendMode(r_, sdl_blend());
+    // An opaque colour blended gives the colour itself; copying it is much cheaper in software.
+    const bool opaque_blend = blend_ == BlendMode::BLEND && to8(c.a) == 255;
+    SDL_SetRenderDrawBlendMode(r_, opaque_blend ? SDL_BLENDMODE_NONE : sdl_blend());
     SDL_SetRenderDrawColor(r_, to8(c.r), to8(c.g), to8(c.b), to8(c.a));
     SDL_FRect d{r.position.x, r.position.y, r.size.x, r.size.y};
     SDL_RenderFillRectF(r_, &d);
