@@ -92,6 +92,11 @@ void AudioManager::build_track_map() {
 
 // ---- music
 
+const MusicTrack* AudioManager::registered(MusicTrack::Id id) const {
+    const auto index = static_cast<std::size_t>(id);
+    return index < track_map_.size() ? track_map_[index] : nullptr;
+}
+
 void AudioManager::play_track(MusicTrack::Id id) {
     if (current_track_ == id && music_player_.is_playing()) return;
     current_track_ = id;
@@ -101,7 +106,7 @@ void AudioManager::play_track(MusicTrack::Id id) {
         return;
     }
     if (!game_.game_manager().music_enabled) return;
-    const MusicTrack* track = track_map_[static_cast<std::size_t>(id)];
+    const MusicTrack* track = registered(id);
     if (track == nullptr) {
         eng::log_warn(LOG, fmt::format("no track registered for id {}", to_int(id)));
         return;
@@ -112,7 +117,8 @@ void AudioManager::play_track(MusicTrack::Id id) {
         for (const MusicLayer& layer : library_->music_layers)
             if (layer.sync_index >= 0 && static_cast<std::size_t>(layer.sync_index) < sub_stream_db.size())
                 sub_stream_db[static_cast<std::size_t>(layer.sync_index)] = silence;
-        if (settings_.base_sync_index >= 0 && static_cast<std::size_t>(settings_.base_sync_index) < sub_stream_db.size())
+        if (settings_.base_sync_index >= 0 &&
+            static_cast<std::size_t>(settings_.base_sync_index) < sub_stream_db.size())
             sub_stream_db[static_cast<std::size_t>(settings_.base_sync_index)] = 0.0f;
         layer_targets_.assign(library_->music_layers.size(), settings_.layer_silence_db);
     }
@@ -120,7 +126,7 @@ void AudioManager::play_track(MusicTrack::Id id) {
 }
 
 void AudioManager::start_music() {
-    if (game_.game_manager().music_enabled && track_map_[static_cast<std::size_t>(settings_.boot_track)] != nullptr)
+    if (game_.game_manager().music_enabled && registered(settings_.boot_track) != nullptr)
         play_track(settings_.boot_track);
 }
 
@@ -157,8 +163,8 @@ void AudioManager::on_gamestate_changed(GameState::State state) {
 void AudioManager::set_lowpass(double cutoff_hz, double duration) {
     if (!mixer_.lowpass_enabled(eng::MUSIC_BUS)) return;
     if (std::isnan(duration)) duration = 0.0;
-    cutoff_ = {.from = cutoff_.now, .to = cutoff_hz, .duration = std::max(0.0, duration), .now = cutoff_.now,
-               .running = true};
+    cutoff_ = {
+        .from = cutoff_.now, .to = cutoff_hz, .duration = std::max(0.0, duration), .now = cutoff_.now, .running = true};
     if (cutoff_.duration <= 0.0) advance_cutoff(0.0);
 }
 

@@ -31,7 +31,7 @@ struct AudioManagerSettings {
     double filter_close_duration = 0.2;  // seconds, 0 to 5: time to close the low-pass
     double filter_open_duration = 1.0;   // seconds, 0 to 5: time to open it
     MusicTrack::Id boot_track = MusicTrack::Id::TITLE;
-    int base_sync_index = 0;         // the sub-stream that always plays at 0 dB
+    int base_sync_index = 0;          // the sub-stream that always plays at 0 dB
     double layer_silence_db = -60.0;  // -80 to 0: the volume of a silent layer
     double tile_size = 68.0;          // pixels, for distances
 };
@@ -94,6 +94,7 @@ private:
 
     void connect_events();
     void build_track_map();
+    const MusicTrack* registered(MusicTrack::Id id) const;
     void on_gamestate_changed(GameState::State state);
     void set_lowpass(double cutoff_hz, double duration);
     void advance_cutoff(double delta);

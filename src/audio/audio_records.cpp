@@ -41,16 +41,16 @@ public:
     void fields(T& record, const Json& entry, const std::array<JsonField<T>, N>& table, std::string_view where,
                 std::span<const std::string_view> own_keys = {}) {
         const std::string named = fmt::format("{}: {}", source_, where);
-        clean_ = read_json_fields<T>(record, entry, table,
-                                     {.subsystem = LOG, .source = named, .skip_keys = own_keys}) &&
-                 clean_;
+        clean_ =
+            read_json_fields<T>(record, entry, table, {.subsystem = LOG, .source = named, .skip_keys = own_keys}) &&
+            clean_;
     }
 
     // Puts a value back to its default when it lies outside [low, high].
     void keep_in(double& value, Range range, double fallback, std::string_view where) {
         if (value >= range.low && value <= range.high) return;
-        warn(where, fmt::format("{} is outside {} to {}; it keeps its default {}", value, range.low, range.high,
-                                fallback));
+        warn(where,
+             fmt::format("{} is outside {} to {}; it keeps its default {}", value, range.low, range.high, fallback));
         value = fallback;
     }
 
@@ -61,7 +61,8 @@ public:
             return std::nullopt;
         }
         const std::string& path = value.get_ref<const std::string&>();
-        if (!path.ends_with(OGG) || !ResourceCache::is_well_formed(std::string_view(path).substr(0, path.size() - OGG.size()))) {
+        if (!path.ends_with(OGG) ||
+            !ResourceCache::is_well_formed(std::string_view(path).substr(0, path.size() - OGG.size()))) {
             warn(where, fmt::format("\"{}\" is not a plain path to an .ogg file inside res/", path));
             return std::nullopt;
         }
@@ -102,7 +103,8 @@ void read_stream(MusicTrack& track, const Json& value, const ResourceCache& cach
         }
         return;
     }
-    if (auto file = report.audio_file(cache, value, where + " stream")) track.stream.push_back(AudioStream::file(*file));
+    if (auto file = report.audio_file(cache, value, where + " stream"))
+        track.stream.push_back(AudioStream::file(*file));
 }
 
 void read_tracks(AudioLibrary& out, const Json& data, const ResourceCache& cache, Reporter& report) {
@@ -122,14 +124,16 @@ void read_tracks(AudioLibrary& out, const Json& data, const ResourceCache& cache
                       ? from_string<MusicTrack::Id>(id_field->get_ref<const std::string&>())
                       : std::nullopt;
         if (!id) {
-            report.warn(where, "should be a track whose \"id\" is TITLE, VILLAGE, DUNGEON, VENDOR, GAME_OVER or "
-                               "SILENT; it is skipped");
+            report.warn(where,
+                        "should be a track whose \"id\" is TITLE, VILLAGE, DUNGEON, VENDOR, GAME_OVER or "
+                        "SILENT; it is skipped");
             continue;
         }
         MusicTrack track;
         track.id = *id;
         report.fields(track, entry, FIELDS, where, OWN);
-        if (auto stream = entry.find("stream"); stream != entry.end()) read_stream(track, *stream, cache, report, where);
+        if (auto stream = entry.find("stream"); stream != entry.end())
+            read_stream(track, *stream, cache, report, where);
         report.keep_in(track.volume_db, VOLUME_DB, 0.0, where + " volume_db");
         out.tracks.push_back(std::move(track));
     }

@@ -44,8 +44,8 @@ struct MusicTrack {
 };
 
 struct MusicLayer {
-    int sync_index = 1;       // the sub-stream of the synchronised track that this layer drives
-    std::string watch_group;  // empty: the layer is left alone
+    int sync_index = 1;        // the sub-stream of the synchronised track that this layer drives
+    std::string watch_group;   // empty: the layer is left alone
     double range_tiles = 8.0;  // 1 to 30: from here on the layer is silent
     double curve_exp = 1.5;    // 0.25 to 4: the shape of the fade with distance
     double smooth_rate = 6.0;  // 1 to 20: how fast the volume follows its target, per second
@@ -57,7 +57,7 @@ struct MusicLayer {
 
 struct SoundEffect {
     std::vector<std::shared_ptr<const eng::SoundData>> sounds;  // one is picked per play
-    double volume_db = 0.0;                                      // -80 to 24
+    double volume_db = 0.0;                                     // -80 to 24
 };
 
 struct AudioLibrary {

@@ -62,8 +62,10 @@ void CompositionPlayer::fade_layer(int index, float to, double duration) {
 
 void CompositionPlayer::step_towards_target() {
     if (!stepping_) return;
-    if (active_ < stepping_->target) fade_up(stepping_->every);
-    else if (active_ > stepping_->target) fade_down(stepping_->every);
+    if (active_ < stepping_->target)
+        fade_up(stepping_->every);
+    else if (active_ > stepping_->target)
+        fade_down(stepping_->every);
     if (active_ == stepping_->target)
         stepping_.reset();
     else
@@ -76,8 +78,8 @@ void CompositionPlayer::advance_fades(double delta) {
         if (layer.now == layer.to) continue;
         layer.elapsed += delta;
         const bool done = layer.elapsed + TIME_EPSILON >= layer.duration;
-        layer.now = done ? layer.to
-                         : layer.from + (layer.to - layer.from) * static_cast<float>(layer.elapsed / layer.duration);
+        layer.now =
+            done ? layer.to : layer.from + (layer.to - layer.from) * static_cast<float>(layer.elapsed / layer.duration);
         mixer_.set_layer_volume_db(voice_, static_cast<int>(i), layer.now);
     }
 }

@@ -52,6 +52,8 @@ TEST(AudioManagerLowPass, BootsSilentThenLootMufflesAndExploringOpens) {
     EXPECT_EQ(rig.audio().music_cutoff_hz(), 0.0);
     EXPECT_EQ(rig.mixer().lowpass_cutoff("Music"), 0.0f);
     EXPECT_LT(rms(boot, 0, boot.size() / 2), 1e-6) << "the title plays muffled to silence until something opens it";
+    EXPECT_TRUE(rig.mixer().lowpass_enabled("Music"));
+    EXPECT_FALSE(rig.mixer().lowpass_enabled("SFX")) << "effects are never muffled";
 
     rig.set_state(State::EXPLORE);
     expect_glide(rig, 0.0, AudioManager::OPEN_CUTOFF_HZ, 60);
@@ -144,11 +146,23 @@ TEST(AudioManagerLowPass, StatesWithoutARuleLeaveTheCutoffUnlessTheyCloseAMenu) 
         {.name = "a shop from exploring", .from = State::EXPLORE, .to = State::VENDOR, .expect_hz = 200.0},
         {.name = "the village while loading", .from = State::LOADING, .to = State::VILLAGE, .expect_hz = 0.0},
         {.name = "death after a battle", .from = State::BATTLE, .to = State::DEAD, .expect_hz = 0.0},
-        {.name = "the pause menu closing to exploring", .from = State::ESC_MENU, .to = State::EXPLORE, .expect_hz = 800.0},
+        {.name = "the pause menu closing to exploring",
+         .from = State::ESC_MENU,
+         .to = State::EXPLORE,
+         .expect_hz = 800.0},
         // A menu that closes into a state with no cut-off of its own opens the filter again.
-        {.name = "the pause menu closing to a battle", .from = State::ESC_MENU, .to = State::BATTLE, .expect_hz = 800.0},
-        {.name = "the chest window giving way to a dialog", .from = State::LOOT, .to = State::MESSAGE, .expect_hz = 800.0},
-        {.name = "a shop closing to the class select", .from = State::VENDOR, .to = State::CLASS_SELECT, .expect_hz = 800.0},
+        {.name = "the pause menu closing to a battle",
+         .from = State::ESC_MENU,
+         .to = State::BATTLE,
+         .expect_hz = 800.0},
+        {.name = "the chest window giving way to a dialog",
+         .from = State::LOOT,
+         .to = State::MESSAGE,
+         .expect_hz = 800.0},
+        {.name = "a shop closing to the class select",
+         .from = State::VENDOR,
+         .to = State::CLASS_SELECT,
+         .expect_hz = 800.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,4 +188,18 @@ TEST(AudioManagerLowPass, KeepsMovingWhileTheGameIsPaused) {
     rig.driver().tree().set_paused(false);
     rig.set_state(State::BATTLE);
     expect_glide(rig, 200.0, 800.0, 60);
+}
+
+TEST(AudioManagerLowPass, WithoutTheFilterOnTheMusicBusNothingIsMuffled) {
+    AudioRig rig;
+    rig.run_frames(1);
+    rig.mixer().set_lowpass_enabled("Music", false);
+    rig.driver().console().clear();
+    rig.set_state(State::EXPLORE);
+    rig.audio().music_fade_out(0.5);
+    rig.run_for(1.0);
+    EXPECT_EQ(rig.audio().music_cutoff_hz(), 0.0) << "no animation runs";
+    EXPECT_TRUE(rig.driver().console().lines().empty()) << rig.driver().console().text();
+    auto sound = rig.run_for(0.5);
+    EXPECT_NEAR(tone_level(sound, TestTones::TITLE_HZ, 0, sound.size() / 2), 0.5, 0.01) << "the music plays unfiltered";
 }
