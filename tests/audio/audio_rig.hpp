@@ -14,7 +14,7 @@ namespace audio_rig {
 constexpr int RATE = eng::AudioMixer::SAMPLE_RATE;
 constexpr int FRAME_SAMPLES = RATE / 60;  // sound frames per frame of the virtual clock
 
-// A one-second looping tone.
+// A one-second tone; music loops it.
 game::AudioStream tone_stream(double hz, float amplitude = 0.5f);
 std::shared_ptr<const eng::SoundData> tone_sound(double hz, double seconds, float amplitude = 0.5f);
 
