@@ -61,6 +61,7 @@ struct DefaultBinding {
 //   pocket_portal              3                       Back
 //   esc_menu                   Escape                  Start
 //   ui_cancel                  Escape                  B
+//   ui_page_up / ui_page_down  Page Up / Page Down     -
 //   dungeon_window_focus       4                       -
 //   equipment_window_focus     5                       -
 //   character_window_focus     6                       -
@@ -94,6 +95,8 @@ const DefaultBinding DEFAULT_BINDINGS[] = {
     {"pocket_portal", {Key::DIGIT_3}, {GamepadButton::BACK}},
     {"esc_menu", {Key::ESCAPE}, {GamepadButton::START}},
     {"ui_cancel", {Key::ESCAPE}, {GamepadButton::B}},
+    {"ui_page_up", {Key::PAGE_UP}, {}},
+    {"ui_page_down", {Key::PAGE_DOWN}, {}},
     {"dungeon_window_focus", {Key::DIGIT_4}, {}},
     {"equipment_window_focus", {Key::DIGIT_5}, {}},
     {"character_window_focus", {Key::DIGIT_6}, {}},

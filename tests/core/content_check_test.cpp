@@ -139,7 +139,8 @@ protected:
             if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
             const fs::path relative = entry.path().lexically_relative(root_);
             const std::string first = *relative.begin();
-            if (first == "Translations" || first == "Config") continue;
+            // The audio suite checks the music and sound record with the manager that reads it.
+            if (first == "Translations" || first == "Config" || first == "Audio") continue;
             files_.push_back(relative);
         }
         std::sort(files_.begin(), files_.end());

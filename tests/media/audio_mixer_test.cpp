@@ -329,6 +329,36 @@ TEST(AudioMixerVoices, LoopsRepeatEverySampleFromTheStartPointOn) {
     }
 }
 
+TEST(AudioMixerVoices, PositionFollowsPlaybackRoundTheLoop) {
+    struct Case {
+        const char* name;
+        float pitch;
+        int rendered;    // frames mixed before asking
+        double expect;  // seconds into the one-second source
+    };
+    const std::vector<Case> cases = {
+        {.name = "not mixed yet", .pitch = 1.0f, .rendered = 0, .expect = 0.25},
+        {.name = "part way", .pitch = 1.0f, .rendered = 12000, .expect = 0.5},
+        {.name = "past the loop point", .pitch = 1.0f, .rendered = 48000, .expect = 0.25},
+        {.name = "twice as fast", .pitch = 2.0f, .rendered = 6000, .expect = 0.5},
+        {.name = "twice as fast round the loop", .pitch = 2.0f, .rendered = 24000 + 4800, .expect = 0.45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer m;
+        VoiceParams p = on_bus(MUSIC_BUS);
+        p.start_seconds = 0.25;
+        p.pitch = c.pitch;
+        VoiceId voice = m.play(tone(220.0, 0.5), p);
+        for (int left = c.rendered; left > 0; left -= 700) m.render(std::min(700, left));
+        EXPECT_NEAR(m.voice_position_seconds(voice), c.expect, 2.0 / RATE);
+    }
+    AudioMixer m;
+    VoiceId gone = m.play(tone(220.0, 0.5, 0.01), on_bus(SFX_BUS, false));
+    m.render(2000);
+    EXPECT_EQ(m.voice_position_seconds(gone), 0.0);
+}
+
 TEST(AudioMixerVoices, ChannelsReachTheirSpeakers) {
     struct Case {
         std::vector<float> frame;

@@ -75,6 +75,7 @@ struct AudioMixer::Layer {
     int buf_frames = 0;
     std::uint64_t pos = 0;  // into buf
     std::uint64_t step = ONE;
+    std::int64_t source_frame = 0;  // the source's next frame to read
     bool loop = false;
     bool source_ended = false;  // nothing more will come; a silent frame closes the buffer
     bool done = false;          // played to the end
@@ -281,6 +282,7 @@ AudioMixer::Layer AudioMixer::prepare_layer(std::unique_ptr<AudioSource> source,
         layer.done = layer.source_ended = true;
         return layer;
     }
+    layer.source_frame = frame;
     // Decode the first chunk here, on the caller's thread, so the voice starts without delay.
     refill(layer);
     return layer;
@@ -416,6 +418,23 @@ float AudioMixer::layer_volume_db(VoiceId id, int layer) const {
     return v->layers[static_cast<std::size_t>(layer)].volume_db;
 }
 
+double AudioMixer::voice_position_seconds(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    if (v == nullptr) return 0.0;
+    for (const Layer& l : v->layers) {
+        if (!l.source) continue;
+        // The source is ahead of what is heard by the frames still waiting in the buffer (less
+        // the silent frame that closes an ended source).
+        std::int64_t waiting = l.buf_frames - static_cast<std::int64_t>(l.pos >> 32) - (l.source_ended ? 1 : 0);
+        std::int64_t at = l.source_frame - std::max<std::int64_t>(0, waiting);
+        std::int64_t length = l.source->length_frames();
+        if (length > 0) at = ((at % length) + length) % length;
+        return static_cast<double>(std::max<std::int64_t>(0, at)) / l.source->sample_rate();
+    }
+    return 0.0;
+}
+
 void AudioMixer::update() {
     std::vector<Layer> garbage;
     {
@@ -439,6 +458,7 @@ int AudioMixer::pull(Layer& layer, float* dst, int want) {
     while (got < want && !layer.source_ended) {
         int n = layer.source->read(dst + 2 * got, want - got);
         got += n;
+        layer.source_frame += n;
         if (n > 0) just_rewound = false;
         if (got >= want) break;
         // The source ran out: go round again when looping, unless it was empty straight after
@@ -447,6 +467,7 @@ int AudioMixer::pull(Layer& layer, float* dst, int want) {
             layer.source_ended = true;
             break;
         }
+        layer.source_frame = 0;
         just_rewound = true;
     }
     return got;

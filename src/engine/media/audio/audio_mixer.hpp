@@ -70,6 +70,9 @@ public:
     void set_layer_volume_db(VoiceId voice, int layer, float db);
     // The last volume set; -inf when the voice or layer is gone.
     float layer_volume_db(VoiceId voice, int layer) const;
+    // Where the voice is in its first layer's source, in seconds from the source's start (within
+    // one round of a loop); 0 when the voice is gone.
+    double voice_position_seconds(VoiceId voice) const;
 
     // --- Output. Writes `frames` interleaved stereo frames (not clipped).
     void mix(float* stereo, int frames);
