@@ -37,8 +37,16 @@ LoopbackHttpsServer::LoopbackHttpsServer(const ServerCertificate& certificate, s
         res.status = status_;
         res.set_content("{}", "application/json");
     });
+    int listening = -1;
+    server_->set_socket_options([&listening](int sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server: no port");
+    // The library listens with a backlog of 5: a burst of connections would lose SYNs and wait a
+    // second to retry, which reads as a slow network.
+    ::listen(listening, 128);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::yield();
 }

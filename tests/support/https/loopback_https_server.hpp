@@ -42,7 +42,7 @@ public:
     };
 
     // Serves with `certificate` (which must outlive the server) on `threads` handler threads.
-    explicit LoopbackHttpsServer(const ServerCertificate& certificate, std::size_t threads = 8);
+    explicit LoopbackHttpsServer(const ServerCertificate& certificate, std::size_t threads = 40);
     ~LoopbackHttpsServer() override;
     LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
     LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
