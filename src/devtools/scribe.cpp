@@ -52,6 +52,37 @@ double health_share(const GameManager& manager) {
     return std::isfinite(share) ? share : 0.0;
 }
 
+// A request body, written as text as the keys come: the common keys first, then each of the event's
+// own keys that is not a common one (the common value wins). Written straight to text, a large record
+// (a death carries the whole save) is serialised once and never copied.
+class EventBody {
+public:
+    EventBody(std::string_view event_type, const std::string& run_id, std::int64_t steps, std::int64_t floor) {
+        text_ = json_text(Dict{{"event_type", event_type}, {"run_id", run_id}, {"steps", steps}, {"floor", floor}});
+        text_.pop_back();  // the closing brace, put back by text()
+    }
+
+    void add(std::string_view key, const Dict& value) {
+        if (key == "event_type" || key == "run_id" || key == "steps" || key == "floor") return;
+        text_ += ',';
+        text_ += json_text(Dict(key));
+        text_ += ':';
+        text_ += json_text(value);
+    }
+    template <class T>
+    void add(std::string_view key, const T& value) {
+        add(key, Dict(value));
+    }
+
+    std::string text() && {
+        text_ += '}';
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+};
+
 struct Refusal {
     eng::LogLevel level;
     std::string_view why;
@@ -104,31 +135,21 @@ std::string Scribe::get_uuid() {
     return format_uuid_v4(bytes);
 }
 
-Dict Scribe::event_body(std::string_view event_type, Dict own) const {
+// Consent comes first: without it not even the event's own keys are gathered.
+template <class AddOwn>
+void Scribe::send(std::string_view event_type, AddOwn&& add_own) {
     const GameManager& manager = game_.game_manager();
-    const ProgressRecord& progress = game_.game_progress();
-    Dict body = {
-        {"event_type", event_type},
-        {"run_id", manager.run_id},
-        {"steps", progress.steps_taken_this_run},
-        {"floor", progress.v1_current_floor},
-    };
-    for (auto& [key, value] : own.items())
-        if (!body.contains(key)) body[key] = std::move(value);
-    return body;
-}
-
-// Consent comes first: without it not even the event's own record is built.
-template <class MakeOwn>
-void Scribe::send(std::string_view event_type, MakeOwn&& make_own) {
-    if (!game_.game_manager().scribe_ok || !sending()) return;
+    if (!manager.scribe_ok || !sending()) return;
+    EventBody body(event_type, manager.run_id, game_.game_progress().steps_taken_this_run,
+                   game_.game_progress().v1_current_floor);
+    add_own(body);
     eng::log_info("", "SENDING ANALYTICS FOR >>> " + std::string(event_type));
 
     eng::HttpRequest request;
     request.method = "POST";
     request.url = *address_;
     request.headers = {{"Content-Type", "application/json"}, {"Authorization", authorization_}};
-    request.body = json_text(event_body(event_type, make_own()));
+    request.body = std::move(body).text();
     const eng::HttpStartResult started =
         http_.start(std::move(request), [address = address_](const eng::HttpResult& result) {
             if (!result.answered())
@@ -151,71 +172,88 @@ void Scribe::send(std::string_view event_type, MakeOwn&& make_own) {
 }
 
 void Scribe::write_session_start() {
-    send("session", [&] {
+    send("session", [&](EventBody& body) {
         const GameManager& manager = game_.game_manager();
-        return Dict{{"id", manager.session_id},
-                    {"session_id", manager.session_id},
-                    {"game_version", GameManager::GAME_VERSION}};
+        body.add("id", manager.session_id);
+        body.add("session_id", manager.session_id);
+        body.add("game_version", GameManager::GAME_VERSION);
     });
 }
 
 void Scribe::write_run_start(std::string_view run_id, std::string_view session_id, std::string_view game_version) {
-    // "run_id" is a common key already, as text.
-    send("run", [&] { return Dict{{"id", run_id}, {"session_id", session_id}, {"game_version", game_version}}; });
+    send("run", [&](EventBody& body) {
+        body.add("id", run_id);
+        body.add("session_id", session_id);
+        body.add("run_id", run_id);  // a common key: the run holder's id stays, as text
+        body.add("game_version", game_version);
+    });
 }
 
 void Scribe::write_open_chest(const ChestOfferRecord& item) {
-    send("chest", [&] {
-        return Dict{{"chest_id", item.chest_id},       {"chest_rarity", item.chest_rarity},
-                    {"item_position", item.item_position}, {"name", item.name},
-                    {"item_rarity", item.item_rarity}, {"ability", item.ability},
-                    {"level", item.level}};
+    send("chest", [&](EventBody& body) {
+        body.add("chest_id", item.chest_id);
+        body.add("chest_rarity", item.chest_rarity);
+        body.add("item_position", item.item_position);
+        body.add("name", item.name);
+        body.add("item_rarity", item.item_rarity);
+        body.add("ability", item.ability);
+        body.add("level", item.level);
     });
 }
 
 void Scribe::write_item_selected(const ItemSelectedRecord& item) {
-    send("item_selected", [&] {
-        return Dict{{"name", item.name},         {"level", item.level},
-                    {"ability", item.ability},   {"chest_id", item.chest_id},
-                    {"item_position", item.item_position}};
+    send("item_selected", [&](EventBody& body) {
+        body.add("name", item.name);
+        body.add("level", item.level);
+        body.add("ability", item.ability);
+        body.add("chest_id", item.chest_id);
+        body.add("item_position", item.item_position);
     });
 }
 
 void Scribe::write_vendor_visit() {
-    send("vendor", [&] { return Dict{{"gold", game_.game_progress().v1_gold}}; });
+    send("vendor", [&](EventBody& body) { body.add("gold", game_.game_progress().v1_gold); });
 }
 
 void Scribe::write_vendor_purchase(std::string_view item_name, int cost) {
-    send("vendor_buy", [&] { return Dict{{"item_name", item_name}, {"cost", cost}}; });
+    send("vendor_buy", [&](EventBody& body) {
+        body.add("item_name", item_name);
+        body.add("cost", cost);
+    });
 }
 
 void Scribe::write_portal_use() {
-    send("warp", [&] {
-        return Dict{{"info",
-                     {{"destination", "Town"},
-                      {"health", health_share(game_.game_manager())},
-                      {"light_amount", game_.torchlight().current_torchlight()}}}};
+    send("warp", [&](EventBody& body) {
+        body.add("info", Dict{{"destination", "Town"},
+                              {"health", health_share(game_.game_manager())},
+                              {"light_amount", game_.torchlight().current_torchlight()}});
     });
 }
 
 void Scribe::write_villager_rescue(std::string_view reward) {
-    send("villager_rescue", [&] { return Dict{{"info", {{"reward", reward}}}}; });
+    send("villager_rescue", [&](EventBody& body) { body.add("info", Dict{{"reward", reward}}); });
 }
 
 void Scribe::write_enemy_kill(const Dict& data) {
-    send("enemy_kill", [&] { return Dict{{"info", data}}; });
+    send("enemy_kill", [&](EventBody& body) { body.add("info", data); });
 }
 
 void Scribe::write_death(const Dict& fight_data, const Dict& save_data) {
-    send("death", [&] { return Dict{{"info", fight_data}, {"save_data", save_data}}; });
+    send("death", [&](EventBody& body) {
+        body.add("info", fight_data);
+        body.add("save_data", save_data);
+    });
 }
 
 void Scribe::write_error(std::string_view message, const Dict& info) {
-    send("error", [&] { return Dict{{"message", message}, {"info", info}}; });
+    send("error", [&](EventBody& body) {
+        body.add("message", message);
+        body.add("info", info);
+    });
 }
 
 void Scribe::write_save(const Dict& data) {
-    send("save", [&] { return Dict{{"info", data}}; });
+    send("save", [&](EventBody& body) { body.add("info", data); });
 }
 
 ServiceFactories::Factory<AnalyticsService> scribe_factory(eng::HttpClient& http, ScribeSettings settings) {

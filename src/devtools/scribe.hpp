@@ -63,11 +63,9 @@ public:
     bool sending() const { return !address_->empty(); }
 
 private:
-    // The common keys, then the event's own keys that are not already there.
-    Dict event_body(std::string_view event_type, Dict own) const;
-    // Sends the event whose own record `make_own()` builds, if the player consents.
-    template <class MakeOwn>
-    void send(std::string_view event_type, MakeOwn&& make_own);
+    // Sends the event, if the player consents; `add_own(body)` adds the event's own keys to the body.
+    template <class AddOwn>
+    void send(std::string_view event_type, AddOwn&& add_own);
 
     Game& game_;
     eng::HttpClient& http_;
