@@ -1,7 +1,6 @@
 #include "devtools/scribe.hpp"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -22,14 +21,6 @@ namespace {
 
 // The console's prefix for every line of the client; with it the lines read "Analytics: ...".
 constexpr std::string_view LOG = "Analytics";
-
-bool starts_with_https(std::string_view url) {
-    constexpr std::string_view SCHEME = "https://";
-    if (url.size() <= SCHEME.size()) return false;
-    for (std::size_t i = 0; i < SCHEME.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != SCHEME[i]) return false;
-    return true;
-}
 
 // Visible ASCII only: anything else in an address or a header value is a mistake or an injection.
 bool is_visible_ascii(std::string_view text) {
@@ -92,7 +83,7 @@ struct Refusal {
 // show the key, nor the address (which could carry one by mistake).
 std::optional<Refusal> refusal_of(std::string_view base_url, std::string_view project_key) {
     if (base_url.empty()) return Refusal{eng::LogLevel::INFO, "no backend address is set; no events are sent"};
-    if (!starts_with_https(base_url) || !is_visible_ascii(base_url))
+    if (!eng::is_https_url(base_url) || !is_visible_ascii(base_url))
         return Refusal{eng::LogLevel::WARN, "the backend address is not a plain https:// address; no events are sent"};
     if (project_key.empty()) return Refusal{eng::LogLevel::INFO, "no project key is set; no events are sent"};
     if (!is_visible_ascii(project_key))

@@ -2,9 +2,11 @@
 // Asynchronous HTTP requests for the game's few network uses. A request is started without waiting;
 // the frame loop polls the client, and each answer (or failure) arrives in a poll on the frame, never
 // on another thread. The implementation lives in the media layer; tests may stand in their own.
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,15 @@ struct HttpStartResult {
 
 // Runs once per started request, from poll().
 using HttpDone = std::function<void(const HttpResult&)>;
+
+// True for an address whose scheme is https (in any letter case), with something after it.
+inline bool is_https_url(std::string_view url) {
+    constexpr std::string_view SCHEME = "https://";
+    if (url.size() <= SCHEME.size()) return false;
+    for (std::size_t i = 0; i < SCHEME.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != SCHEME[i]) return false;
+    return true;
+}
 
 class HttpClient {
 public:

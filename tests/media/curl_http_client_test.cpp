@@ -175,11 +175,21 @@ TEST(CurlHttpClient, NetworkFailuresEndWithinTheTimeoutAndAnErrorNumber) {
         if (c.trust == Case::Trust::SYSTEM_STORE) options.ca_file.clear();
         auto client = std::make_unique<CurlHttpClient>(tree, options);
         Outcome out;
-        const auto began = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const auto began = Clock::now();
         ASSERT_EQ(client->start(post(url), out.sink()).outcome, HttpStart::STARTED) << c.what;
-        ASSERT_TRUE(pump_frames_until(tree, [&] { return out.calls > 0; }, 5.0)) << c.what;
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        // The frames go on meanwhile: none waits on the network (a blocking client would spend the
+        // whole timeout inside one frame).
+        double longest_frame = 0.0;
+        ASSERT_TRUE(pump_frames_until(tree, [&] {
+            const auto frame_began = Clock::now();
+            tree.step(1.0 / 60.0);
+            longest_frame = std::max(longest_frame, std::chrono::duration<double>(Clock::now() - frame_began).count());
+            return out.calls > 0;
+        }, 5.0)) << c.what;
+        const double took = std::chrono::duration<double>(Clock::now() - began).count();
         EXPECT_LT(took, TOTAL_TIMEOUT_MS / 1000.0 + 1.0) << c.what;
+        EXPECT_LT(longest_frame, TOTAL_TIMEOUT_MS / 1000.0 / 4) << c.what;
         EXPECT_FALSE(out.result->answered()) << c.what;
         EXPECT_EQ(out.result->status, 0) << c.what;
         EXPECT_NE(std::find(c.expect_errors.begin(), c.expect_errors.end(), out.result->error), c.expect_errors.end())

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -14,13 +13,6 @@ namespace {
 // The answer's body is not wanted; without a sink libcurl would print it on stdout.
 std::size_t discard_body(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
-}
-
-bool is_https(std::string_view url) {
-    constexpr std::string_view SCHEME = "https://";
-    return url.size() > SCHEME.size() && std::equal(SCHEME.begin(), SCHEME.end(), url.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 // A line break inside a header would let its text start a header of its own.
@@ -79,6 +71,9 @@ struct CurlHttpClient::Impl {
         set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms));
         set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.total_timeout_ms));
         set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));  // timeouts must not raise signals in the game
+        // A request that ends (or is dropped) while its name is still being looked up leaves the lookup
+        // thread behind instead of waiting for it on the frame.
+        set(curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L));
         set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &discard_body));
         set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
 
@@ -116,7 +111,7 @@ CurlHttpClient::~CurlHttpClient() {
 HttpStartResult CurlHttpClient::start(HttpRequest request, HttpDone done) {
     Impl& m = *impl_;
     if (!m.multi) return {HttpStart::FAILED, CURLE_FAILED_INIT};
-    if (!is_https(request.url)) return {HttpStart::FAILED, CURLE_UNSUPPORTED_PROTOCOL};
+    if (!is_https_url(request.url)) return {HttpStart::FAILED, CURLE_UNSUPPORTED_PROTOCOL};
     for (const auto& [name, value] : request.headers)
         if (has_line_break(name) || has_line_break(value)) return {HttpStart::FAILED, CURLE_BAD_FUNCTION_ARGUMENT};
     if (m.transfers.size() >= m.options.max_in_flight) return {HttpStart::BUSY, 0};
