@@ -13,6 +13,9 @@ namespace eng {
 
 class Settings {
 public:
+    // The settings file, under the res/ folder.
+    static constexpr std::string_view RESOURCE_PATH = "Config/settings.json";
+
     Settings() = default;
     // `values` must be a JSON object; anything else gives no settings.
     explicit Settings(nlohmann::json values);

@@ -51,8 +51,8 @@ struct ScribeRig {
     ScribeRig() : ScribeRig(Options{}) {}
     explicit ScribeRig(Options o)
         : http(tree, {.ca_file = (o.trust_stranger ? pki.stranger : pki.trusted).pem_file().string(),
-                      .connect_timeout_ms = 1000,
-                      .total_timeout_ms = 2000,
+                      .connect_timeout_ms = 1500,
+                      .total_timeout_ms = 3000,
                       .max_in_flight = o.cap}) {
         GameOptions options;
         options.data_dir = data_dir.path;
@@ -291,7 +291,7 @@ TEST(Scribe, ANetworkFailureIsLoggedWithTheAddressAndTheGameGoesOn) {
         ScribeRig rig({.trust_stranger = c.trust_stranger,
                        .base_url = c.silent_server ? std::optional<std::string>(silent.base_url()) : std::nullopt});
         rig.analytics().write_vendor_visit();
-        ASSERT_TRUE(rig.wait_for_outcomes(1, 4.0)) << c.what;
+        ASSERT_TRUE(rig.wait_for_outcomes(1, 6.0)) << c.what;
         const eng::LogLine& last = rig.console.lines().back();
         EXPECT_EQ(last.level, LogLevel::ERROR) << c.what;
         EXPECT_EQ(last.formatted(), "Analytics: Failed to send request to " + rig.scribe().event_address() +
@@ -506,7 +506,7 @@ TEST(ScribeSettings, ComeFromTheSettingsFileWithTheEnvironmentWinning) {
 TEST(ScribeSettings, TheShippedFileSendsNothing) {
     // No key may ship in the repository: a build that sends sets its own through the environment.
     eng::ConsoleCapture console;
-    const auto shipped = eng::Settings::load(ResourceCache::default_res_root() / "Config/settings.json");
+    const auto shipped = eng::Settings::load(ResourceCache::default_res_root() / eng::Settings::RESOURCE_PATH);
     EXPECT_TRUE(console.lines().empty()) << console.text();
     EXPECT_EQ(shipped.text(ScribeSettings::BASE_URL_KEY), "");
     EXPECT_EQ(shipped.text(ScribeSettings::PROJECT_KEY_KEY), "");

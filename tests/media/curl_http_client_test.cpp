@@ -25,14 +25,13 @@ using testing_support::TestPki;
 
 namespace {
 
+// Short, so the failures that wait for them end soon; the answers that should come have longer ones,
+// so a busy machine does not fail them.
 constexpr long CONNECT_TIMEOUT_MS = 500;
 constexpr long TOTAL_TIMEOUT_MS = 1000;
 
 CurlHttpOptions trusting(const std::filesystem::path& ca_file, std::size_t cap = 8) {
-    return {.ca_file = ca_file.string(),
-            .connect_timeout_ms = CONNECT_TIMEOUT_MS,
-            .total_timeout_ms = TOTAL_TIMEOUT_MS,
-            .max_in_flight = cap};
+    return {.ca_file = ca_file.string(), .connect_timeout_ms = 2000, .total_timeout_ms = 4000, .max_in_flight = cap};
 }
 
 HttpRequest post(const std::string& base_url, std::string body = "{\"a\":1}") {
@@ -171,6 +170,8 @@ TEST(CurlHttpClient, NetworkFailuresEndWithinTheTimeoutAndAnErrorNumber) {
         const std::string url = server->base_url();
         SceneTree tree;
         CurlHttpOptions options = trusting(pki.trusted.pem_file());
+        options.connect_timeout_ms = CONNECT_TIMEOUT_MS;
+        options.total_timeout_ms = TOTAL_TIMEOUT_MS;
         if (c.trust == Case::Trust::STRANGER) options.ca_file = pki.stranger.pem_file().string();
         if (c.trust == Case::Trust::SYSTEM_STORE) options.ca_file.clear();
         auto client = std::make_unique<CurlHttpClient>(tree, options);
