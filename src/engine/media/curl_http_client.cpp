@@ -39,7 +39,6 @@ struct CurlHttpClient::Impl {
     bool global_ready = false;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
-    std::vector<std::pair<HttpDone, HttpResult>> finished;  // kept between polls, so a poll allocates nothing
 
     explicit Impl(CurlHttpOptions o) : options(std::move(o)) {
         // libcurl counts its initialisations, so each client may take and give back its own.
@@ -134,6 +133,8 @@ void CurlHttpClient::poll() {
     int running = 0;
     curl_multi_perform(m.multi, &running);
 
+    // Completions run once libcurl's list is read, since they may start new requests.
+    std::vector<std::pair<HttpDone, HttpResult>> finished;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -144,18 +145,13 @@ void CurlHttpClient::poll() {
         curl_multi_remove_handle(m.multi, easy);
         auto it = std::find_if(m.transfers.begin(), m.transfers.end(), [easy](const auto& t) { return t->easy == easy; });
         if (it == m.transfers.end()) continue;
-        m.finished.emplace_back(std::move((*it)->done), result);
+        finished.emplace_back(std::move((*it)->done), result);
         // Swap-and-pop: the order of arrival is not kept anyway.
         std::iter_swap(it, m.transfers.end() - 1);
         m.transfers.pop_back();
     }
-    // The completions run once libcurl is done with its list, and may start new requests.
-    auto batch = std::move(m.finished);
-    m.finished.clear();
-    for (auto& [done, result] : batch)
+    for (auto& [done, result] : finished)
         if (done) done(result);
-    batch.clear();
-    if (m.finished.empty()) m.finished = std::move(batch);  // keeps the capacity for the next poll
 }
 
 std::size_t CurlHttpClient::in_flight() const {
