@@ -80,6 +80,13 @@ void RecordingVillageScreens::open_splash_screen() {
     record("open_splash_screen");
 }
 
+namespace {
+// Caller records may hold texts that are not valid UTF-8; those bytes show as U+FFFD instead of throwing.
+std::string json_text(const Dict& data) {
+    return data.dump(-1, ' ', false, Dict::error_handler_t::replace);
+}
+}  // namespace
+
 std::string RecordingAnalytics::get_uuid() {
     std::string id = make_uuid_v4();
     record("get_uuid", id);
@@ -91,13 +98,51 @@ void RecordingAnalytics::write_run_start(std::string_view run_id, std::string_vi
     record("write_run_start", fmt::format("{}, {}, {}", run_id, session_id, game_version));
 }
 
+void RecordingAnalytics::write_session_start() {
+    record("write_session_start");
+}
+
+void RecordingAnalytics::write_open_chest(const ChestOfferRecord& item) {
+    record("write_open_chest", fmt::format("{}, {}, {}, {}, {}, {}, {}", item.chest_id, item.chest_rarity,
+                                           item.item_position, item.name, item.item_rarity, item.ability, item.level));
+}
+
+void RecordingAnalytics::write_item_selected(const ItemSelectedRecord& item) {
+    record("write_item_selected",
+           fmt::format("{}, {}, {}, {}, {}", item.name, item.level, item.ability, item.chest_id, item.item_position));
+}
+
+void RecordingAnalytics::write_vendor_visit() {
+    record("write_vendor_visit");
+}
+
+void RecordingAnalytics::write_vendor_purchase(std::string_view item_name, int cost) {
+    record("write_vendor_purchase", fmt::format("{}, {}", item_name, cost));
+}
+
+void RecordingAnalytics::write_portal_use() {
+    record("write_portal_use");
+}
+
+void RecordingAnalytics::write_villager_rescue(std::string_view reward) {
+    record("write_villager_rescue", std::string(reward));
+}
+
 void RecordingAnalytics::write_enemy_kill(const Dict& data) {
-    record("write_enemy_kill", data.dump());
+    record("write_enemy_kill", json_text(data));
 }
 
 void RecordingAnalytics::write_death(const Dict& fight_data, const Dict& save_data) {
     // The whole save would flood the console at every death; its size says it was handed over.
-    record("write_death", fmt::format("{}, save data of {} fields", fight_data.dump(), save_data.size()));
+    record("write_death", fmt::format("{}, save data of {} fields", json_text(fight_data), save_data.size()));
+}
+
+void RecordingAnalytics::write_error(std::string_view message, const Dict& info) {
+    record("write_error", fmt::format("{}, {}", message, json_text(info)));
+}
+
+void RecordingAnalytics::write_save(const Dict& data) {
+    record("write_save", fmt::format("save data of {} fields", data.size()));
 }
 
 }  // namespace game
