@@ -156,7 +156,7 @@ int check_save(const std::string& file, std::ostream& out, std::ostream& err) {
     }
     if (result.outcome == game::LoadOutcome::RESTORED) print_restored(game, result, out);
     out << "verdict: " << outcome_text(result);
-    if (result.problems > 0) out << fmt::format(" ({} problems reported)", result.problems);
+    if (result.problems > 0) out << "; lines of trouble in the load: " << result.problems;
     if (result.backed_up) out << "; the game keeps a copy of the file as " << game::GameProgress::BACKUP_FILE_NAME;
     out << "\n";
     return result.good() ? GOOD_SAVE : BAD_SAVE;
