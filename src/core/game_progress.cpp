@@ -355,8 +355,8 @@ bool GameProgress::write_save_file() {
     // Texts that are not valid UTF-8 are written with replacement characters rather than failing the save.
     const std::string text = save_data.dump(1, '\t', false, Dict::error_handler_t::replace);
     // Written beside the old file and renamed over it: a failed or interrupted save leaves the previous
-    // file whole.
-    const eng::FileResult written = eng::write_file_atomic(save_path(), text);
+    // file whole. The folder's entry is flushed once the busy window ends, off the frame that writes.
+    const eng::FileResult written = eng::write_file_atomic(save_path(), text, eng::FolderSync::LATER);
     if (!written) {
         eng::log_error(SAVE_LOG,
                        fmt::format("the game could not be saved; the previous save file is kept ({})", written.error));
@@ -381,7 +381,11 @@ eng::Task<> GameProgress::save_game() {
         follow_up_wanted_ = false;
         const bool written = write_save_file();
         co_await eng::wait(SAVE_BUSY_SECONDS);
-        if (written) eng::log_info(SAVE_LOG, "Game saved to: " + eng::data_dir());
+        if (written) {
+            if (const eng::FileResult synced = eng::sync_folder(eng::data_dir()); !synced)
+                eng::log_warn(SAVE_LOG, "the save's new name may not outlast a power cut: " + synced.error);
+            eng::log_info(SAVE_LOG, "Game saved to: " + eng::data_dir());
+        }
         // The battle tester may have switched test mode on meanwhile; its requests write nothing.
         if (links_.is_test_mode && links_.is_test_mode()) follow_up_wanted_ = false;
     } while (follow_up_wanted_);

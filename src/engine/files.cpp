@@ -179,7 +179,8 @@ namespace {
 
 // The steps every replacement of a file shares: `fill` puts the content into the open temporary file
 // (returning why it could not, or ""), which is then flushed to disk and renamed over `path`.
-FileResult replace_file(const std::string& path, const std::function<std::string(int fd)>& fill) {
+FileResult replace_file(const std::string& path, FolderSync folder,
+                        const std::function<std::string(int fd)>& fill) {
     auto fail = [&](const std::string& why) {
         log_error("Files", "cannot write '" + path + "': " + why);
         return failure(why);
@@ -216,10 +217,7 @@ FileResult replace_file(const std::string& path, const std::function<std::string
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno_text(errno));
 
     // Make the rename itself last through a crash; the new content is in place either way.
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (folder == FolderSync::NOW) sync_folder(dir.string());
     return {true, {}};
 }
 
@@ -239,8 +237,17 @@ std::string write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-FileResult write_file_atomic(const std::string& path, std::string_view text) {
-    return replace_file(path, [&](int fd) { return write_all(fd, text); });
+FileResult write_file_atomic(const std::string& path, std::string_view text, FolderSync folder) {
+    return replace_file(path, folder, [&](int fd) { return write_all(fd, text); });
+}
+
+FileResult sync_folder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failure(errno_text(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    return synced ? FileResult{true, {}} : failure(errno_text(e));
 }
 
 FileResult copy_file_atomic(const std::string& from, const std::string& to) {
@@ -256,7 +263,7 @@ FileResult copy_file_atomic(const std::string& from, const std::string& to) {
         log_error("Files", "cannot copy '" + from + "': not a regular file");
         return failure("not a regular file");
     }
-    FileResult copied = replace_file(to, [&](int fd) -> std::string {
+    FileResult copied = replace_file(to, FolderSync::NOW, [&](int fd) -> std::string {
         char buf[65536];
         for (;;) {
             const ssize_t n = ::read(source, buf, sizeof buf);

@@ -45,10 +45,16 @@ struct TextFile {
 // Reads a regular file of at most `max_bytes` bytes; a larger one is not read into memory. Nothing is
 // reported: the caller says what a failure means to it.
 TextFile read_text_file(const std::string& path, std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
+// Whether write_file_atomic also waits for the folder's new entry to reach the disk. The content is
+// flushed either way, so after a crash the file is the old one or the new one, whole; LATER leaves
+// making the new name last to the caller (sync_folder), who can do it at a calmer moment.
+enum class FolderSync { NOW, LATER };
 // Replaces the file's content as one step: the text goes to a temporary file in the same folder,
 // which is flushed to disk and renamed over the old one. The folder is created when missing. On
 // any failure the old file is untouched and the temporary file is gone.
-FileResult write_file_atomic(const std::string& path, std::string_view text);
+FileResult write_file_atomic(const std::string& path, std::string_view text, FolderSync folder = FolderSync::NOW);
+// Flushes a folder's entries (a rename into it) to disk.
+FileResult sync_folder(const std::string& dir);
 // Copies a regular file as write_file_atomic writes one (temporary file, flush, rename), a block at
 // a time, so a file of any size is copied without being held in memory.
 FileResult copy_file_atomic(const std::string& from, const std::string& to);
