@@ -133,7 +133,8 @@ void BM_SaveGameUpToFlush(benchmark::State& state) {
     eng::set_console_quiet(true);
     LateGame late;
     // The write seam ends the write once the text is in the temporary file, before it is flushed.
-    eng::set_write_stage_hook([](eng::WriteStage stage, const std::string&) { return stage != eng::WriteStage::WRITTEN; });
+    eng::set_write_stage_hook(
+        [](eng::WriteStage stage, const std::string&) { return stage != eng::WriteStage::WRITTEN; });
     for (auto _ : state) {
         auto save = late.game.game_progress().save_game();
         state.PauseTiming();

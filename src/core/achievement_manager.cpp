@@ -336,7 +336,8 @@ void AchievementManager::load_save_data(const Dict& data) {
             for (auto entry = value.begin(); entry != value.end(); ++entry) {
                 AchievementRecord* record = find_achievement(entry.key());
                 if (!record) {
-                    warn_section(fmt::format("status of the unknown achievement {} is skipped", shown_text(entry.key())));
+                    warn_section(
+                        fmt::format("status of the unknown achievement {} is skipped", shown_text(entry.key())));
                     continue;
                 }
                 const Json& saved = entry.value();

@@ -118,7 +118,8 @@ std::optional<std::int64_t> parse_decimal(std::string_view text) {
 std::vector<std::string> read_ability_paths(const Json& list, const ResourceCache* registry, std::string_view key) {
     std::vector<std::string> paths;
     if (!list.is_array()) {
-        warn_key(key, fmt::format("should be a list of ability paths, not {}; it takes its default", shown_value(list)));
+        warn_key(key,
+                 fmt::format("should be a list of ability paths, not {}; it takes its default", shown_value(list)));
         return paths;
     }
     for (const auto& entry : list) {
@@ -459,8 +460,8 @@ void GameProgress::restore_fields(const Json& data, std::vector<ItemRecord>& bag
             }
             case KeyKind::FLAG:
                 if (present && !found->is_boolean())
-                    warn_key(entry.key, fmt::format("should be true or false, not {}; it takes its default",
-                                                    shown_value(*found)));
+                    warn_key(entry.key,
+                             fmt::format("should be true or false, not {}; it takes its default", shown_value(*found)));
                 this->*entry.flag = present && found->is_boolean() ? found->get<bool>() : entry.flag_default;
                 break;
             case KeyKind::TEXT: {
@@ -468,7 +469,8 @@ void GameProgress::restore_fields(const Json& data, std::vector<ItemRecord>& bag
                 field = std::string(entry.text_default);
                 if (!present) break;
                 if (!found->is_string()) {
-                    warn_key(entry.key, fmt::format("should be a text, not {}; it takes its default", shown_value(*found)));
+                    warn_key(entry.key,
+                             fmt::format("should be a text, not {}; it takes its default", shown_value(*found)));
                 } else if (found->get_ref<const std::string&>().size() > MAX_SAVED_TEXT) {
                     warn_key(entry.key, fmt::format("is {}, longer than the {} bytes of a name; it takes its default",
                                                     shown_value(*found), MAX_SAVED_TEXT));
@@ -485,8 +487,8 @@ void GameProgress::restore_fields(const Json& data, std::vector<ItemRecord>& bag
                 bag = present ? read_item_records(*found, registry, entry.key, BAG_SLOTS) : std::vector<ItemRecord>{};
                 break;
             case KeyKind::ABILITIES:
-                v1_unlocked_abilities = present ? read_ability_paths(*found, registry, entry.key)
-                                                : std::vector<std::string>{};
+                v1_unlocked_abilities =
+                    present ? read_ability_paths(*found, registry, entry.key) : std::vector<std::string>{};
                 break;
             case KeyKind::SEEN_ENEMY:
                 seen_enemy = present ? read_seen_enemies(*found, entry.key) : default_seen_enemy();
@@ -551,8 +553,8 @@ void GameProgress::read_save_text(const std::string& text, std::vector<ItemRecor
             result.version = *number;
             versioned = true;
         } else {
-            warn_key("version", fmt::format("should be a whole number, not {}; the file counts as outdated",
-                                            shown_value(*found)));
+            warn_key("version",
+                     fmt::format("should be a whole number, not {}; the file counts as outdated", shown_value(*found)));
         }
     }
     if (!versioned || result.version < SAVE_VERSION) {

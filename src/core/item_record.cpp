@@ -26,8 +26,8 @@ void warn(std::string_view where, std::string_view key, std::string_view problem
 
 // Reads object[key] as a whole number within [lowest, highest] into `out`; a missing key leaves `out`
 // alone, anything else takes `fallback`.
-void read_whole(const Json& object, std::string_view key, std::int64_t& out, std::int64_t fallback,
-                std::int64_t lowest, std::int64_t highest, std::string_view where) {
+void read_whole(const Json& object, std::string_view key, std::int64_t& out, std::int64_t fallback, std::int64_t lowest,
+                std::int64_t highest, std::string_view where) {
     auto found = object.find(key);
     if (found == object.end()) return;
     const std::optional<std::int64_t> number = json_whole_number(*found);
@@ -75,8 +75,8 @@ std::optional<ItemRecord> read_item_record(const Json& value, const ResourceCach
         } else {
             std::string path = found->get<std::string>();
             if (!path.empty() && !known(registry, path)) {
-                eng::log_warn(SAVE_LOG,
-                              fmt::format("{}: unknown item data path {}; the item is dropped", where, shown_text(path)));
+                eng::log_warn(SAVE_LOG, fmt::format("{}: unknown item data path {}; the item is dropped", where,
+                                                    shown_text(path)));
                 return std::nullopt;
             }
             item.item_info_path = std::move(path);
@@ -102,17 +102,19 @@ std::optional<ItemRecord> read_item_record(const Json& value, const ResourceCach
             for (const auto& entry : *found) {
                 if (entry.is_null() || (entry.is_string() && entry.get_ref<const std::string&>().empty())) continue;
                 if (!entry.is_string()) {
-                    warn(where, "abilities", fmt::format("holds {}, which is not a path; it is skipped", shown_value(entry)));
+                    warn(where, "abilities",
+                         fmt::format("holds {}, which is not a path; it is skipped", shown_value(entry)));
                     continue;
                 }
                 const auto& path = entry.get_ref<const std::string&>();
                 if (!known(registry, path)) {
-                    eng::log_warn(SAVE_LOG, fmt::format("{}: unknown ability path {} is skipped", where, shown_text(path)));
+                    eng::log_warn(SAVE_LOG,
+                                  fmt::format("{}: unknown ability path {} is skipped", where, shown_text(path)));
                     continue;
                 }
                 if (item.abilities.size() == MAX_SAVED_ITEM_ABILITIES) {
-                    warn(where, "abilities", fmt::format("holds more than {} abilities; the rest are skipped",
-                                                         MAX_SAVED_ITEM_ABILITIES));
+                    warn(where, "abilities",
+                         fmt::format("holds more than {} abilities; the rest are skipped", MAX_SAVED_ITEM_ABILITIES));
                     break;
                 }
                 item.abilities.push_back(path);

@@ -318,7 +318,8 @@ std::vector<std::string> RewardUnlockManager::read_list(const Dict& data, std::s
         }
         const std::string& path = entry.get_ref<const std::string&>();
         if (holds(out, path)) {
-            eng::log_warn(LOG, fmt::format("{}: {} is listed twice in \"{}\"; once is kept", SECTION, shown_text(path), key));
+            eng::log_warn(
+                LOG, fmt::format("{}: {} is listed twice in \"{}\"; once is kept", SECTION, shown_text(path), key));
             continue;
         }
         if (kind_of(path) != kind || !unlockable(path)) {

@@ -179,8 +179,7 @@ namespace {
 
 // The steps every replacement of a file shares: `fill` puts the content into the open temporary file
 // (returning why it could not, or ""), which is then flushed to disk and renamed over `path`.
-FileResult replace_file(const std::string& path, FolderSync folder,
-                        const std::function<std::string(int fd)>& fill) {
+FileResult replace_file(const std::string& path, FolderSync folder, const std::function<std::string(int fd)>& fill) {
     auto fail = [&](const std::string& why) {
         log_error("Files", "cannot write '" + path + "': " + why);
         return failure(why);

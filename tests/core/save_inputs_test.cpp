@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/ability_research_manager.hpp"
+#include "core/c_pan.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
-#include "core/c_pan.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
 #include "core/quest_manager.hpp"

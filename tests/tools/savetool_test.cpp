@@ -71,8 +71,8 @@ TEST(Savetool, AnswersEverySaveInputWithItsExitCodeUnderASmallStack) {
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
         if (row.outcome == game::LoadOutcome::RESTORED) {
-            for (auto shown : {"version ", "floor 4", "bag ", "ability_research: ", "reward_unlocks: ", "quests: ",
-                               "achievements: "})
+            for (auto shown : {"version ", "floor 4", "bag ",
+                               "ability_research: ", "reward_unlocks: ", "quests: ", "achievements: "})
                 EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
         }
     }
