@@ -52,7 +52,7 @@ AbilityResearchManager::ResearchRecord read_record(const Dict& saved, const Abil
     }
     for (auto it = saved.begin(); it != saved.end(); ++it) {
         if (it.key() != "unlocked" && it.key() != "village" && it.key() != "is_core")
-            warn(fmt::format("unknown field \"{}\" of \"{}\" is ignored", it.key(), row.path));
+            warn(fmt::format("unknown field {} of \"{}\" is ignored", shown_text(it.key()), row.path));
     }
     return record;
 }
@@ -188,7 +188,7 @@ void AbilityResearchManager::load_save_data(const Dict& data) {
             for (auto it = saved->begin(); it != saved->end(); ++it) {
                 const ResearchRow* row = row_of(it.key());
                 if (!row) {
-                    warn(fmt::format("\"{}\" is no ability of the research table; it is skipped", it.key()));
+                    warn(fmt::format("{} is no ability of the research table; it is skipped", shown_text(it.key())));
                     continue;
                 }
                 if (!it.value().is_object()) {
@@ -212,8 +212,8 @@ void AbilityResearchManager::load_save_data(const Dict& data) {
             }
         } else if (!path->get_ref<const std::string&>().empty()) {
             // Completing it would have no row to unlock.
-            warn(fmt::format("the target \"{}\" is no ability of the research table; a new one is drawn",
-                             path->get_ref<const std::string&>()));
+            warn(fmt::format("the target {} is no ability of the research table; a new one is drawn",
+                             shown_text(path->get_ref<const std::string&>())));
         }
     }
 

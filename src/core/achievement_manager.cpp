@@ -317,13 +317,13 @@ void AchievementManager::load_save_data(const Dict& data) {
             for (auto entry = value.begin(); entry != value.end(); ++entry) {
                 std::int64_t* slot = stat_slot(entry.key());
                 if (!slot) {
-                    warn_section(fmt::format("unknown statistic \"{}\" is skipped", entry.key()));
+                    warn_section(fmt::format("unknown statistic {} is skipped", shown_text(entry.key())));
                     continue;
                 }
                 const auto count = json_whole_number(entry.value());
                 if (!count || *count < 0) {
                     warn_section(fmt::format("count {} of \"{}\" should be a whole number from 0; it keeps its count",
-                                             entry.value().dump(), entry.key()));
+                                             shown_value(entry.value()), entry.key()));
                     continue;
                 }
                 *slot = *count;
@@ -336,7 +336,8 @@ void AchievementManager::load_save_data(const Dict& data) {
             for (auto entry = value.begin(); entry != value.end(); ++entry) {
                 AchievementRecord* record = find_achievement(entry.key());
                 if (!record) {
-                    warn_section(fmt::format("status of the unknown achievement \"{}\" is skipped", entry.key()));
+                    warn_section(
+                        fmt::format("status of the unknown achievement {} is skipped", shown_text(entry.key())));
                     continue;
                 }
                 const Json& saved = entry.value();
@@ -345,7 +346,7 @@ void AchievementManager::load_save_data(const Dict& data) {
                 const auto read = number ? from_int<AchievementStatus>(*number) : std::nullopt;
                 if (!read) {
                     warn_section(fmt::format("status {} of \"{}\" is no achievement status; it keeps its status",
-                                             saved.dump(), record->id));
+                                             shown_value(saved), record->id));
                     continue;
                 }
                 record->status = *read;
@@ -358,7 +359,7 @@ void AchievementManager::load_save_data(const Dict& data) {
             unclaimed_achievements = read_saved_ids(
                 value, key, [this](const std::string& id) { return find_achievement(id) != nullptr; }, warn_section);
         } else {
-            warn_section(fmt::format("unknown key \"{}\" is ignored", key));
+            warn_section(fmt::format("unknown key {} is ignored", shown_text(key)));
         }
     }
 }

@@ -101,7 +101,9 @@ public:
     AnalyticsService& analytics() { return *analytics_; }
     SteamClient& steam() { return *steam_; }
 
-    // STAND-IN: the progress record's current-run figures until GameProgress is wired in.
+    // The progress record and its save file (GameProgress), wired to the run holder's hero and bag and
+    // to the four section owners. Its load_game() is the one way the save file is read: the title
+    // screen calls it as it opens, tools/savetool to check a file.
     ProgressRecord& game_progress() { return *game_progress_; }
     Wallet& wallet() { return *wallet_; }
     TorchlightManager& torchlight() { return *torchlight_; }

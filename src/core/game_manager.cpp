@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -204,7 +205,11 @@ LevelPlace place_for_xp(std::int64_t xp, std::span<const int> steps) {
     const std::int64_t cost = steps.empty() ? 0 : steps.back();
     if (cost <= 0) return {first_past, 0, 0};  // a table that ends in a free step has no further levels
     const std::int64_t past = xp - total;
-    return {first_past + static_cast<int>(past / cost), past % cost, cost};
+    // The purse holds experience up to the 64-bit limit; the level stops at the largest int.
+    constexpr std::int64_t HIGHEST = std::numeric_limits<int>::max();
+    const std::int64_t further = past / cost;
+    const std::int64_t level = further >= HIGHEST - first_past ? HIGHEST : first_past + further;
+    return {static_cast<int>(level), past % cost, cost};
 }
 
 }  // namespace

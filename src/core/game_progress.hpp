@@ -7,6 +7,11 @@
 // Lifetimes: the lasting fields change only through reset_to_defaults (a new game, or a load of an
 // outdated or unreadable file); the current-run fields through reset_run_level_stats (each new run)
 // and the run holder's purse zeroing; the last-run snapshot through save_lastrun_stats (each death).
+//
+// A save file comes from outside the game, so the loader trusts nothing in it: the file's size and
+// nesting are capped, every number is range-checked, lists and texts are bounded (so what the game
+// writes back always loads again), paths are taken only from the content registry, and a file that
+// is not a good save is copied to BACKUP_FILE_NAME before a later save can replace it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -45,15 +50,44 @@ struct GameProgressLinks {
 };
 
 // Kinds of enemy (GlobalEnums::EnemyID numbers) to whether the hero has met one. Numbers read from a
-// save that name no kind are kept as well.
+// save that name no kind are kept as well (up to MAX_UNKNOWN_ENEMY_KINDS of them).
 using SeenEnemies = std::map<std::int64_t, bool>;
+
+// What a load found.
+enum class LoadOutcome {
+    NO_FILE,   // nothing was read and nothing changed
+    RESTORED,  // the record and the sections were read from the file
+    RESET,     // the file was unreadable, too large, too deep, outdated or of no version: progress starts afresh
+};
+
+struct SaveLoadResult {
+    LoadOutcome outcome = LoadOutcome::NO_FILE;
+    std::int64_t version = 0;  // the file's "version"; 0 when absent, mistyped or unreadable
+    std::size_t problems = 0;  // warnings and errors the load reported (values refused, defaults taken)
+    bool backed_up = false;    // a copy of the file as it was is kept at BACKUP_FILE_NAME
+    // Read whole: restored with nothing refused.
+    bool good() const { return outcome == LoadOutcome::RESTORED && problems == 0; }
+};
 
 class GameProgress : public eng::Object {
 public:
     static constexpr std::int64_t SAVE_VERSION = 9;
     static constexpr std::string_view SAVE_FILE_NAME = "save_game.json";
-    // Where an unreadable save file is kept before anything can overwrite it.
+    // Where a save file that is not a good save (unreadable, outdated, damaged, or from a newer build)
+    // is kept before anything can overwrite it.
     static constexpr std::string_view BACKUP_FILE_NAME = "save_game.json.bak";
+    // A late-game save is a few kilobytes; anything past this is not read into memory.
+    static constexpr std::size_t MAX_SAVE_FILE_BYTES = 4 * 1024 * 1024;
+    // The file nests four levels deep and its sections a few more; deeper values refuse the file.
+    static constexpr int MAX_SAVE_DEPTH = 16;
+    // The content holds a few dozen of anything; a longer list or object refuses the file.
+    static constexpr std::size_t MAX_SAVE_ENTRIES = 1024;
+    // Texts of the record are translation keys; a longer one takes its default.
+    static constexpr std::size_t MAX_SAVED_TEXT = 256;
+    // Slots of the hero's bag (the run holder's current_max_items); a saved bag holds no more items.
+    static constexpr int BAG_SLOTS = 8;
+    // Numbers in "seen_enemy" that name no enemy kind kept beyond the kinds themselves.
+    static constexpr std::size_t MAX_UNKNOWN_ENEMY_KINDS = 32;
     // The value latest_killer starts with and returns to on a reset to defaults.
     static constexpr std::string_view NO_KILLER = "unintentional game state";
     // The bag slots locked from start-up until the first load or reset.
@@ -123,16 +157,20 @@ public:
     std::shared_ptr<Ability> current_ability_being_researched;
     std::int64_t current_ability_research_progress = 0;
 
-    // Writes the save file. Dropped at once in test mode and while another save is busy (until
-    // SAVE_BUSY_SECONDS after its write). Emits save_game_started, writes, waits, then emits
-    // save_game_finished, clears the busy flag and emits save_game_finished again. A failed write is
-    // reported, leaves the previous file as it was, and still ends with both events.
+    // Writes the save file. Dropped at once in test mode. Emits save_game_started, writes, and keeps
+    // the busy flag up for SAVE_BUSY_SECONDS; a request made meanwhile is not lost: however many come,
+    // they make one more write when the window ends, of the state at that moment, with a window of its
+    // own. Then save_game_finished, the busy flag cleared, save_game_finished again. A request that
+    // joined a busy save finishes with it, once its state is on disk. A failed write is reported,
+    // leaves the previous file as it was, and still ends with both events.
     eng::Task<> save_game();
     // Reads the save file and restores the record and the four sections; then waits for hero_set,
     // hands the saved bag to restore_hero_bag and emits save_game_loaded. With no file nothing changes
-    // and nothing is emitted. An outdated file, or one that cannot be read as a JSON object, resets the
-    // record (an unreadable one is first copied to BACKUP_FILE_NAME) and emits save_game_loaded at once.
-    eng::Task<> load_game();
+    // and nothing is emitted. An outdated file, or one that cannot be read as a JSON object within the
+    // size and depth caps, resets the record and emits save_game_loaded at once. Every file that is not
+    // a good save, and one from a newer build (read like the current version), is first copied to
+    // BACKUP_FILE_NAME.
+    eng::Task<SaveLoadResult> load_game();
     // Removes the save file; emits save_game_deleted when it did. The record in memory is unchanged.
     void delete_save();
     // Deletes the file and resets the record and the four services. Does not save.
@@ -159,12 +197,16 @@ private:
     struct SaveKey;
     static const std::vector<SaveKey>& key_table();
 
-    enum class LoadOutcome { NO_FILE, RESET, RESTORED };
-
     std::int64_t tuned_disabled_bag_slots() const;
     // Steps of the load up to the wait for the hero; `bag` receives the saved bag.
-    LoadOutcome read_save_file(std::vector<ItemRecord>& bag);
+    SaveLoadResult read_save_file(std::vector<ItemRecord>& bag);
+    // The part of the load that judges the text; `result` says how it went.
+    void read_save_text(const std::string& text, std::vector<ItemRecord>& bag, SaveLoadResult& result);
+    // Copies the save file to BACKUP_FILE_NAME; says where, or that it could not.
+    bool keep_backup();
     Dict build_save_data();
+    // One write of the file, from the state as it is now; false when it failed.
+    bool write_save_file();
     void restore_fields(const Json& data, std::vector<ItemRecord>& bag);
     void restore_sections(const Json& data);
     // The reset after an outdated or unreadable file: the record, the unlocks and the quests.
@@ -179,6 +221,7 @@ private:
     // Sections read while they had no owner, written back as they were.
     std::array<std::optional<Dict>, 4> held_sections_;
     bool saving_ = false;
+    bool follow_up_wanted_ = false;  // a request came while busy: write once more when the window ends
 };
 
 }  // namespace game

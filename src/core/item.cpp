@@ -357,6 +357,9 @@ ItemRecord Item::to_item_record() const {
     return record;
 }
 
+// The saved record's levels are the ones an item is read at.
+static_assert(MAX_SAVED_ITEM_LEVEL == Ability::LEVEL_COUNT);
+
 std::shared_ptr<Item> Item::from_item_record(const ItemRecord& record, ResourceCache& cache) {
     auto item = std::make_shared<Item>();
     if (!record.item_info_path.empty()) {

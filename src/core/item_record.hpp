@@ -45,16 +45,23 @@ struct ItemRecord {
 // "armor", "min_attack", "max_attack", "speed"), "abilities", "created_on_floor" (= current_floor).
 Json write_item_record(const ItemRecord& item, std::int64_t current_floor);
 
+// What a saved record may hold: the levels an item is read at, stat bonuses within the stat bound, a
+// floor that fits the item's own number, and a handful of abilities.
+inline constexpr std::int64_t MAX_SAVED_ITEM_LEVEL = 10;
+inline constexpr std::size_t MAX_SAVED_ITEM_ABILITIES = 16;
+
 // Reads a record back. Missing values take their defaults (level 1, bonuses 0, floor 1, no abilities);
-// values of the wrong type do too, each with a warning naming `where` and the key. Paths are taken only
-// when `registry` knows them: an unknown ability path is reported and skipped, and a record whose data
-// path is unknown (or that is no object at all) is reported and gives nullopt. "" and null ability
-// entries are skipped silently. A null registry knows no path.
+// values of the wrong type or out of range do too, each with a warning naming `where` and the key.
+// Paths are taken only when `registry` knows them: an unknown ability path is reported and skipped, and
+// a record whose data path is unknown (or that is no object at all) is reported and gives nullopt. ""
+// and null ability entries are skipped silently. A null registry knows no path.
 std::optional<ItemRecord> read_item_record(const Json& value, const ResourceCache* registry, std::string_view where);
 
 // A JSON array of records (the hero's bag, the last run's bag), in order.
 Json write_item_records(const std::vector<ItemRecord>& items, std::int64_t current_floor);
-// Every readable record of an array; a value that is not an array is reported and gives an empty list.
-std::vector<ItemRecord> read_item_records(const Json& value, const ResourceCache* registry, std::string_view where);
+// The readable records of an array, at most `max_items` of them (the rest are reported and dropped);
+// a value that is not an array is reported and gives an empty list.
+std::vector<ItemRecord> read_item_records(const Json& value, const ResourceCache* registry, std::string_view where,
+                                          std::size_t max_items);
 
 }  // namespace game

@@ -543,7 +543,7 @@ void QuestManager::load_save_data(const Dict& data) {
             for (auto entry = value.begin(); entry != value.end(); ++entry) {
                 QuestRecord* quest = find_quest(entry.key());
                 if (!quest) {
-                    warn_section(fmt::format("progress of the unknown quest \"{}\" is skipped", entry.key()));
+                    warn_section(fmt::format("progress of the unknown quest {} is skipped", shown_text(entry.key())));
                     continue;
                 }
                 if (!entry.value().is_object()) {
@@ -558,7 +558,7 @@ void QuestManager::load_save_data(const Dict& data) {
                         quest->status = *value_read;
                     } else {
                         warn_section(fmt::format("status {} of \"{}\" is no quest status; it keeps its status",
-                                                 status->dump(), quest->id));
+                                                 shown_value(*status), quest->id));
                     }
                 }
                 if (auto saved_progress = saved.find("progress"); saved_progress != saved.end()) {
@@ -569,7 +569,7 @@ void QuestManager::load_save_data(const Dict& data) {
                         warn_section(
                             fmt::format("progress {} of \"{}\" should be a whole number from 0; it keeps "
                                         "its progress",
-                                        saved_progress->dump(), quest->id));
+                                        shown_value(*saved_progress), quest->id));
                     }
                 }
             }
@@ -590,7 +590,7 @@ void QuestManager::load_save_data(const Dict& data) {
             }
             active_quests_ = std::move(ids);
         } else {
-            warn_section(fmt::format("unknown key \"{}\" is ignored", key));
+            warn_section(fmt::format("unknown key {} is ignored", shown_text(key)));
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "core/item.hpp"
 #include "core/resource_cache.hpp"
 #include "core/reward_goals.hpp"
+#include "core/save_values.hpp"
 #include "core/services/animator_service.hpp"
 #include "core/services/audio_service.hpp"
 #include "core/services/dungeon_screen_service.hpp"
@@ -317,12 +318,13 @@ std::vector<std::string> RewardUnlockManager::read_list(const Dict& data, std::s
         }
         const std::string& path = entry.get_ref<const std::string&>();
         if (holds(out, path)) {
-            eng::log_warn(LOG, fmt::format("{}: \"{}\" is listed twice in \"{}\"; once is kept", SECTION, path, key));
+            eng::log_warn(
+                LOG, fmt::format("{}: {} is listed twice in \"{}\"; once is kept", SECTION, shown_text(path), key));
             continue;
         }
         if (kind_of(path) != kind || !unlockable(path)) {
-            eng::log_warn(LOG, fmt::format("{}: \"{}\" in \"{}\" is no known {}; it is left out", SECTION, path, key,
-                                           kind_name(kind)));
+            eng::log_warn(LOG, fmt::format("{}: {} in \"{}\" is no known {}; it is left out", SECTION, shown_text(path),
+                                           key, kind_name(kind)));
             continue;
         }
         out.push_back(path);

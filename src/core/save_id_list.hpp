@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/json_fields.hpp"
+#include "core/save_values.hpp"
 
 namespace game {
 
@@ -22,14 +23,14 @@ inline std::vector<std::string> read_saved_ids(const Json& list, std::string_vie
     std::vector<std::string> ids;
     for (const auto& entry : list) {
         if (!entry.is_string()) {
-            warn(fmt::format("\"{}\" holds {} where an id belongs; it is skipped", key, entry.dump()));
+            warn(fmt::format("\"{}\" holds {} where an id belongs; it is skipped", key, shown_value(entry)));
             continue;
         }
         std::string id = entry.get<std::string>();
         if (!known(id)) {
-            warn(fmt::format("\"{}\" names the unknown id \"{}\"; it is skipped", key, id));
+            warn(fmt::format("\"{}\" names the unknown id {}; it is skipped", key, shown_text(id)));
         } else if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
-            warn(fmt::format("\"{}\" names \"{}\" twice; it is kept once", key, id));
+            warn(fmt::format("\"{}\" names {} twice; it is kept once", key, shown_text(id)));
         } else {
             ids.push_back(std::move(id));
         }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/json_fields.hpp"
 
@@ -10,6 +12,20 @@ namespace game {
 
 // Console prefix of every save and load line.
 inline constexpr std::string_view SAVE_LOG = "GameProgress";
+
+// Whole numbers that count things (steps, kills, damage, villagers) are read from 0 up to 2^53: the
+// largest whole number a reader that keeps numbers as reals holds exactly, and far enough below the
+// 64-bit limit that adding to a count for longer than any game lasts cannot overflow.
+inline constexpr std::int64_t MAX_SAVED_COUNT = std::int64_t{1} << 53;
+
+// Texts longer than this appear in warnings by their size only.
+inline constexpr std::size_t SHOWN_TEXT_MAX = 64;
+
+// How a value read from a save file appears in a warning: short values as they are (texts quoted, with
+// control characters escaped), lists, objects and long texts by their kind and size only, so a damaged
+// value of megabytes costs one short line.
+std::string shown_value(const Json& value);
+std::string shown_text(std::string_view text);
 
 // A whole number from a JSON number. Older writers stored every number as a real, so a real is
 // accepted and truncated toward zero; anything that is not a finite number within the 64-bit range

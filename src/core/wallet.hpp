@@ -26,6 +26,7 @@ public:
     void set_sp(std::int64_t value) { progress_.v1_sp = value; }
 
     // Amounts are not checked: a negative amount lowers the balance and is still announced as a gain.
+    // A balance stops at the largest (or lowest) value it holds instead of overflowing.
     void add_gold(int amount);  // gold_gain(amount)
     void add_xp(int amount);    // xp_gain(amount)
     void add_sp(int amount);    // sp_gain(amount)

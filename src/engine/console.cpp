@@ -15,6 +15,7 @@ struct ConsoleState {
     bool debug = true;
 #endif
     std::size_t errors = 0;
+    std::size_t warnings = 0;
 };
 ConsoleState& state() {
     static ConsoleState s;
@@ -30,6 +31,7 @@ std::string LogLine::formatted() const {
 void emit_line(LogLevel level, std::string_view subsystem, std::string_view text) {
     ConsoleState& s = state();
     if (level == LogLevel::ERROR) ++s.errors;
+    if (level == LogLevel::WARN) ++s.warnings;
     if (!console_takes(level)) return;  // nobody reads it
     LogLine line{level, std::string(subsystem), std::string(text)};
     if (!s.quiet) {
@@ -56,6 +58,7 @@ bool console_takes(LogLevel level) {
     return !s.quiet || !s.captures.empty();
 }
 std::size_t console_error_count() { return state().errors; }
+std::size_t console_warning_count() { return state().warnings; }
 
 ConsoleCapture::ConsoleCapture() { state().captures.push_back(this); }
 ConsoleCapture::~ConsoleCapture() { std::erase(state().captures, this); }

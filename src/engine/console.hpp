@@ -33,6 +33,8 @@ bool console_takes(LogLevel level);
 
 // Counts ERROR lines since start (the game's exit code reflects them).
 std::size_t console_error_count();
+// Counts WARN lines since start: a step can tell whether it reported anything.
+std::size_t console_warning_count();
 
 // Receives every line while alive. Captures nest; each sees all lines.
 class ConsoleCapture {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/console.hpp"
 
 namespace eng {
@@ -118,21 +120,30 @@ bool file_exists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
-std::optional<std::string> read_file(const std::string& path) {
+TextFile read_text_file(const std::string& path, std::size_t max_bytes) {
+    TextFile out;
+    auto give_up = [&](ReadStatus status, std::string why) {
+        out.status = status;
+        out.error = std::move(why);
+        out.text.clear();
+        return std::move(out);
+    };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        if (e != ENOENT) log_error("Files", "cannot read '" + path + "': " + errno_text(e));
-        return std::nullopt;
+        return give_up(e == ENOENT ? ReadStatus::MISSING : ReadStatus::FAILED, errno_text(e));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        log_error("Files", "cannot read '" + path + "': not a regular file");
-        return std::nullopt;
+        return give_up(ReadStatus::NOT_A_FILE, "not a regular file");
     }
-    std::string out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
+    out.bytes = static_cast<std::uint64_t>(st.st_size);
+    if (out.bytes > max_bytes) {
+        ::close(fd);
+        return give_up(ReadStatus::TOO_LARGE, fmt::format("{} bytes, more than the {} accepted", out.bytes, max_bytes));
+    }
+    out.text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -141,16 +152,34 @@ std::optional<std::string> read_file(const std::string& path) {
             if (errno == EINTR) continue;
             const int e = errno;
             ::close(fd);
-            log_error("Files", "cannot read '" + path + "': " + errno_text(e));
-            return std::nullopt;
+            return give_up(ReadStatus::FAILED, errno_text(e));
         }
-        out.append(buf, static_cast<std::size_t>(n));
+        out.text.append(buf, static_cast<std::size_t>(n));
+        // A file that grows while it is read is held to the same limit.
+        if (out.text.size() > max_bytes) {
+            ::close(fd);
+            out.bytes = out.text.size();
+            return give_up(ReadStatus::TOO_LARGE, fmt::format("more than the {} bytes accepted", max_bytes));
+        }
     }
     ::close(fd);
+    out.bytes = out.text.size();
+    out.status = ReadStatus::OK;
     return out;
 }
 
-FileResult write_file_atomic(const std::string& path, std::string_view text) {
+std::optional<std::string> read_file(const std::string& path) {
+    TextFile file = read_text_file(path);
+    if (file.status == ReadStatus::OK) return std::move(file.text);
+    if (file.status != ReadStatus::MISSING) log_error("Files", "cannot read '" + path + "': " + file.error);
+    return std::nullopt;
+}
+
+namespace {
+
+// The steps every replacement of a file shares: `fill` puts the content into the open temporary file
+// (returning why it could not, or ""), which is then flushed to disk and renamed over `path`.
+FileResult replace_file(const std::string& path, FolderSync folder, const std::function<std::string(int fd)>& fill) {
     auto fail = [&](const std::string& why) {
         log_error("Files", "cannot write '" + path + "': " + why);
         return failure(why);
@@ -177,15 +206,7 @@ FileResult write_file_atomic(const std::string& path, std::string_view text) {
     auto injected = [](WriteStage s) { return std::string("failure injected after ") + stage_name(s); };
 
     if (!stage_passes(WriteStage::OPENED, temp)) return abandon(injected(WriteStage::OPENED));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon(errno_text(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (std::string why = fill(fd); !why.empty()) return abandon(why);
     if (!stage_passes(WriteStage::WRITTEN, temp)) return abandon(injected(WriteStage::WRITTEN));
     if (::fsync(fd) != 0) return abandon(errno_text(errno));
     const int closed = ::close(fd);
@@ -195,11 +216,67 @@ FileResult write_file_atomic(const std::string& path, std::string_view text) {
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno_text(errno));
 
     // Make the rename itself last through a crash; the new content is in place either way.
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (folder == FolderSync::NOW) sync_folder(dir.string());
     return {true, {}};
+}
+
+// Writes all of `bytes` to `fd`; "" or why not.
+std::string write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno_text(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+}  // namespace
+
+FileResult write_file_atomic(const std::string& path, std::string_view text, FolderSync folder) {
+    return replace_file(path, folder, [&](int fd) { return write_all(fd, text); });
+}
+
+FileResult sync_folder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failure(errno_text(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    return synced ? FileResult{true, {}} : failure(errno_text(e));
+}
+
+FileResult copy_file_atomic(const std::string& from, const std::string& to) {
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        const std::string why = errno_text(errno);
+        log_error("Files", "cannot copy '" + from + "': " + why);
+        return failure(why);
+    }
+    struct stat st {};
+    if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(source);
+        log_error("Files", "cannot copy '" + from + "': not a regular file");
+        return failure("not a regular file");
+    }
+    FileResult copied = replace_file(to, FolderSync::NOW, [&](int fd) -> std::string {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(source, buf, sizeof buf);
+            if (n == 0) return {};
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return "reading '" + from + "': " + errno_text(errno);
+            }
+            if (std::string why = write_all(fd, std::string_view(buf, static_cast<std::size_t>(n))); !why.empty())
+                return why;
+        }
+    });
+    ::close(source);
+    return copied;
 }
 
 FileResult remove_file(const std::string& path) {

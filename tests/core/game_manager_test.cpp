@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/files.hpp"
@@ -134,6 +136,12 @@ TEST(LevelCurve, EditedTablesStayWellDefined) {
     EXPECT_EQ(GameManager::level_for_xp(2, free_end), 1);
     EXPECT_EQ(GameManager::level_for_xp(9, free_end), 3);
     EXPECT_EQ(GameManager::level_progress_for_xp(9, free_end), 0.0);
+    // The purse holds experience up to the 64-bit limit (a save may bring any 64-bit amount); the level
+    // stops at the largest int rather than overflowing.
+    const std::vector<int> one_per_level{1};
+    EXPECT_EQ(GameManager::level_for_xp(std::numeric_limits<std::int64_t>::max(), one_per_level),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(GameManager::level_for_xp(std::numeric_limits<std::int64_t>::min(), one_per_level), 1);
 }
 
 TEST(RunHolderState, StateAndScreenAssignmentsAreAnnouncedOnTheGameBus) {

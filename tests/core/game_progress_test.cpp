@@ -10,7 +10,9 @@
 
 #include "core/c_pan.hpp"
 #include "core/character.hpp"
+#include "core/character_stats.hpp"
 #include "core/resource_cache.hpp"
+#include "core/save_values.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
@@ -356,7 +358,12 @@ TEST_F(ProgressTest, FileListsTheKeysInOrderWithTabIndentation) {
 
 // ---- saving ------------------------------------------------------------------------------------
 
-TEST_F(ProgressTest, SavesInsideTheBusyWindowAreDropped) {
+TEST_F(ProgressTest, SavesAskedWhileBusyMakeOneMoreWriteOfTheLatestState) {
+    int writes = 0;
+    eng::set_write_stage_hook([&](eng::WriteStage stage, const std::string&) {
+        writes += stage == eng::WriteStage::OPENED;
+        return true;
+    });
     eng::ConsoleCapture capture;
     progress->v1_current_floor = 2;
     auto first = progress->save_game();
@@ -366,20 +373,43 @@ TEST_F(ProgressTest, SavesInsideTheBusyWindowAreDropped) {
     run_for(0.2);
     progress->v1_current_floor = 3;
     auto second = progress->save_game();
-    EXPECT_TRUE(second.is_done());  // returns at once
-    EXPECT_FALSE(first.is_done());
+    run_for(0.1);
+    progress->v1_current_floor = 4;
+    auto third = progress->save_game();
+    EXPECT_FALSE(second.is_done()) << "a caller that waits goes on only once its state is on disk";
+    EXPECT_EQ(writes, 1);
 
-    run_for(0.4);  // 0.6 s after the first request
+    run_for(0.25);  // the first window has ended: one more write, of the latest state
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(saved_json()["v1_current_floor"], 4);
+    EXPECT_FALSE(second.is_done());
+    EXPECT_TRUE(progress->is_saving());
+
+    run_for(0.5);  // and its own window
     EXPECT_TRUE(first.is_done());
-    EXPECT_EQ(saved_json()["v1_current_floor"], 2);
+    EXPECT_TRUE(second.is_done());
+    EXPECT_TRUE(third.is_done());
+    EXPECT_FALSE(progress->is_saving());
+    EXPECT_EQ(writes, 2);
+    // One busy stretch for the saving indicator.
     EXPECT_EQ(events, (std::vector<std::string>{"started", "finished(busy)", "finished"}));
+    EXPECT_EQ(capture.count(eng::LogLevel::INFO), 2u) << capture.text();
     EXPECT_TRUE(capture.contains("Game saved to: " + data_dir_.string())) << capture.text();
 
-    progress->v1_current_floor = 5;
-    auto third = progress->save_game();
-    EXPECT_EQ(saved_json()["v1_current_floor"], 5);
+    // A request made while the busy save announces its end gets a save of its own.
+    std::optional<eng::Task<>> late;
+    auto asking = bus_.save_game_finished.connect([&] {
+        if (!late && progress->is_saving()) {
+            progress->v1_current_floor = 6;
+            late = progress->save_game();
+        }
+    });
+    save_now();
+    ASSERT_TRUE(late.has_value());
     run_for(0.6);
-    EXPECT_TRUE(third.is_done());
+    EXPECT_TRUE(late->is_done());
+    EXPECT_EQ(saved_json()["v1_current_floor"], 6);
+    EXPECT_EQ(writes, 4);
 }
 
 TEST_F(ProgressTest, TestModeWritesNothing) {
@@ -432,13 +462,13 @@ TEST_F(ProgressTest, FirstLaunchWithoutFileChangesNothing) {
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(ProgressTest, OutdatedOrUnreadableFileResetsProgress) {
+TEST_F(ProgressTest, OutdatedOrUnreadableFileResetsProgressAndIsKept) {
     struct Case {
         const char* label;
         std::string text;
         const char* parse_result;
         const char* notice;
-        bool backed_up;
+        bool unreadable;
     };
     const Case cases[] = {
         {"version 8", R"({"version": 8, "tutorial_floor_complete": true})", "ok", "Save file is outdated, resetting...",
@@ -465,6 +495,7 @@ TEST_F(ProgressTest, OutdatedOrUnreadableFileResetsProgress) {
 
         auto task = progress->load_game();
         EXPECT_TRUE(task.is_done());  // no wait for the hero
+        EXPECT_EQ(task.result()->outcome, LoadOutcome::RESET);
         EXPECT_TRUE(capture.contains(std::string("PARSE RESULT: ") + c.parse_result)) << capture.text();
         EXPECT_TRUE(capture.contains(c.notice)) << capture.text();
         EXPECT_TRUE(capture.contains("Game progress reset to defaults!"));
@@ -475,11 +506,10 @@ TEST_F(ProgressTest, OutdatedOrUnreadableFileResetsProgress) {
         EXPECT_EQ(journal, (std::vector<std::string>{"unlocks.reset", "quests.reset"}));
         EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
         EXPECT_EQ(read_text(save_file()), c.text);
-        EXPECT_EQ(fs::exists(backup_file()), c.backed_up);
-        if (c.backed_up) {
-            EXPECT_EQ(read_text(backup_file()), c.text);
-            EXPECT_GE(capture.count(eng::LogLevel::ERROR), 1u);
-        }
+        // The next save replaces the file, so what the reset leaves behind is kept first.
+        EXPECT_EQ(read_text(backup_file()), c.text);
+        EXPECT_TRUE(task.result()->backed_up);
+        EXPECT_EQ(capture.count(eng::LogLevel::ERROR) >= 1, c.unreadable) << capture.text();
     }
 }
 
@@ -492,15 +522,24 @@ TEST_F(ProgressTest, BrokenFileIsBackedUpBeforeTheNextSaveReplacesIt) {
     EXPECT_TRUE(saved_json().is_object());
 }
 
-TEST_F(ProgressTest, NewerVersionIsRead) {
+TEST_F(ProgressTest, NewerVersionIsReadAndKeptBeforeASaveRewritesIt) {
     Dict file = default_file();
     file["version"] = 10;
     file["tutorial_floor_complete"] = true;
     file["v1_gold"] = 12.9;  // older writers stored reals
     write_save(file.dump());
     auto task = progress->load_game();
+    bus_.hero_set.emit();
+    ASSERT_TRUE(task.is_done());
+    EXPECT_TRUE(task.result()->good());
+    EXPECT_EQ(task.result()->version, 10);
     EXPECT_TRUE(progress->tutorial_floor_complete);
     EXPECT_EQ(progress->v1_gold, 12);
+
+    // The save writes what this build knows, as version 9; the newer build's file stays in the copy.
+    save_now();
+    EXPECT_EQ(saved_json()["version"], 9);
+    EXPECT_EQ(Dict::parse(read_text(backup_file()), nullptr, false), file);
 }
 
 TEST_F(ProgressTest, SectionsAreHandedOverInOrder) {
@@ -600,6 +639,18 @@ TEST_F(ProgressTest, WrongTypedValuesTakeTheirDefaults) {
          [](const GameProgress& p) { return p.v1_disabled_bag_slots == CPan::disabled_item_slots; }},
         {"tutorial_floor_complete", 1, [](const GameProgress& p) { return !p.tutorial_floor_complete; }},
         {"crt_filter_enabled", "on", [](const GameProgress& p) { return !p.crt_filter_enabled; }},
+        // Out of range: counts below 0, a floor below 1, more locked slots than the bag has, a stat past
+        // its bound, a count past 2^53, a name longer than any name key.
+        {"total_kills", -1, [](const GameProgress& p) { return p.total_kills == 0; }},
+        {"v1_current_floor", 0, [](const GameProgress& p) { return p.v1_current_floor == 1; }},
+        {"v1_disabled_bag_slots", -3,
+         [](const GameProgress& p) { return p.v1_disabled_bag_slots == CPan::disabled_item_slots; }},
+        {"v1_disabled_bag_slots", GameProgress::BAG_SLOTS + 1,
+         [](const GameProgress& p) { return p.v1_disabled_bag_slots == CPan::disabled_item_slots; }},
+        {"lastrun_hero_speed", STAT_LIMIT + 1, [](const GameProgress& p) { return p.lastrun_hero_speed == 0; }},
+        {"v1_population", MAX_SAVED_COUNT + 1, [](const GameProgress& p) { return p.v1_population == 1; }},
+        {"latest_killer", std::string(GameProgress::MAX_SAVED_TEXT + 1, 'k'),
+         [](const GameProgress& p) { return p.latest_killer == GameProgress::NO_KILLER; }},
         {"seen_enemy", Dict::array({true}),
          [](const GameProgress& p) { return p.seen_enemy == GameProgress::default_seen_enemy(); }},
         {"v1_unlocked_abilities", "Abilities/sharpen",
@@ -614,6 +665,7 @@ TEST_F(ProgressTest, WrongTypedValuesTakeTheirDefaults) {
         write_save(file.dump());
         fill_every_saved_field(*progress);
         progress->lastrun_displayed_stats = false;
+        fs::remove(backup_file());
         eng::ConsoleCapture capture;
         auto task = progress->load_game();
         EXPECT_TRUE(c.took_default(*progress));
@@ -621,6 +673,11 @@ TEST_F(ProgressTest, WrongTypedValuesTakeTheirDefaults) {
         EXPECT_EQ(progress->total_kills, 0);  // the other keys are read as usual
         bus_.hero_set.emit();
         EXPECT_EQ(events.back(), "loaded");
+        // Loaded, but not whole: the file as it was is kept before a save drops the refused value.
+        ASSERT_TRUE(task.is_done());
+        EXPECT_EQ(task.result()->outcome, LoadOutcome::RESTORED);
+        EXPECT_FALSE(task.result()->good());
+        EXPECT_EQ(read_text(backup_file()), file.dump());
     }
 
     // A section that is no object is treated as missing; so is a bag that is no list.
@@ -696,6 +753,15 @@ TEST(ItemRecordTest, ReaderFillsDefaults) {
          {{"level", "two"}, {"stat_bonuses", {{"max_hp", "lots"}}}, {"abilities", 3}},
          ItemRecord{"", 1, {}, {}, 1},
          true},
+        {"out of range values",
+         {{"level", 11}, {"stat_bonuses", {{"max_hp", 10000}, {"speed", -10000}}}, {"created_on_floor", 0}},
+         ItemRecord{"", 1, {}, {}, 1},
+         true},
+        {"level 0", {{"level", 0}}, ItemRecord{"", 1, {}, {}, 1}, true},
+        {"more abilities than an item holds",
+         {{"abilities", Json(std::vector<std::string>(MAX_SAVED_ITEM_ABILITIES + 1, sharpen))}},
+         ItemRecord{"", 1, {}, std::vector<std::string>(MAX_SAVED_ITEM_ABILITIES, sharpen), 1},
+         true},
         {"unknown data path drops the item", {{"item_info_path", "Items/ItemData/gone"}}, std::nullopt, true},
         {"not an object", Json::array(), std::nullopt, true},
     };
@@ -708,6 +774,16 @@ TEST(ItemRecordTest, ReaderFillsDefaults) {
             EXPECT_TRUE(capture.contains("bag[0]")) << capture.text();
         }
     }
+}
+
+TEST(ItemRecordTest, ListsHoldNoMoreItemsThanTheirSlots) {
+    Json list = Json::array();
+    for (int i = 1; i <= 10; ++i) list.push_back({{"level", i}});
+    eng::ConsoleCapture capture;
+    const std::vector<ItemRecord> items = read_item_records(list, nullptr, "player_inventory", 8);
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items.back().level, 8);
+    EXPECT_TRUE(capture.contains("player_inventory")) << capture.text();
 }
 
 TEST(ItemRecordTest, WriterStoresTheRunFloorAndTaggedAbilitiesOnly) {

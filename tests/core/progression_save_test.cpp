@@ -35,7 +35,7 @@ void save(ProgressionFixture& f) {
 
 // Loads the folder's save file into a fresh game, as the title screen does before Continue.
 void load(ProgressionFixture& f) {
-    f.progress.load_game();
+    (void)f.progress.load_game();
     f.manager.set_hero();
 }
 

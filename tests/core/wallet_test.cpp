@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,4 +94,55 @@ TEST(Wallet, AssignmentWritesTheRecordSilently) {
     EXPECT_EQ(p.progress.v1_xp, 40);
     EXPECT_EQ(p.progress.v1_sp, 0);
     EXPECT_TRUE(p.events.empty());
+}
+
+TEST(Wallet, BalancesStopAtTheEndsOfTheirRange) {
+    // A save may bring any 64-bit balance; adding to it never overflows (which would be undefined).
+    constexpr std::int64_t HIGHEST = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t LOWEST = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* label;
+        std::int64_t held;
+        void (*change)(Wallet&);
+        std::int64_t left;
+        std::int64_t ProgressRecord::*field = &ProgressRecord::v1_gold;
+    };
+    const Case cases[] = {
+        {.label = "gold gain at the top", .held = HIGHEST, .change = [](Wallet& w) { w.add_gold(5); }, .left = HIGHEST},
+        {.label = "gold gain just below the top",
+         .held = HIGHEST - 2,
+         .change = [](Wallet& w) { w.add_gold(5); },
+         .left = HIGHEST},
+        {.label = "negative gold gain at the bottom",
+         .held = LOWEST + 1,
+         .change = [](Wallet& w) { w.add_gold(-5); },
+         .left = LOWEST},
+        {.label = "negative spend at the top",
+         .held = HIGHEST,
+         .change = [](Wallet& w) { EXPECT_TRUE(w.spend_gold(-5)); },
+         .left = HIGHEST},
+        {.label = "experience gain at the top",
+         .held = HIGHEST,
+         .change = [](Wallet& w) { w.add_xp(1); },
+         .left = HIGHEST,
+         .field = &ProgressRecord::v1_xp},
+        {.label = "skill point gain at the top",
+         .held = HIGHEST,
+         .change = [](Wallet& w) { w.add_sp(std::numeric_limits<int>::max()); },
+         .left = HIGHEST,
+         .field = &ProgressRecord::v1_sp},
+        {.label = "negative skill point spend at the top",
+         .held = HIGHEST - 1,
+         .change = [](Wallet& w) { EXPECT_TRUE(w.spend_sp(-3)); },
+         .left = HIGHEST,
+         .field = &ProgressRecord::v1_sp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Purse p;
+        p.progress.*c.field = c.held;
+        c.change(p.wallet);
+        EXPECT_EQ(p.progress.*c.field, c.left);
+        EXPECT_EQ(p.events.size(), 1u) << "the change is still announced";
+    }
 }

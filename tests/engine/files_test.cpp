@@ -190,3 +190,50 @@ TEST_F(FilesTest, FoldersAreNeitherReadNorReplaced) {
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
     EXPECT_EQ(listing(root), (std::vector<std::string>{"save_game.json"}));
 }
+
+TEST_F(FilesTest, CappedReadsSayWhatTheyFound) {
+    put(root / "small", "twelve bytes");
+    fs::create_directory(root / "folder");
+    struct Case {
+        const char* name;
+        std::size_t max_bytes;
+        ReadStatus status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {.name = "small", .max_bytes = 12, .status = ReadStatus::OK, .text = "twelve bytes"},
+        {.name = "small", .max_bytes = 11, .status = ReadStatus::TOO_LARGE, .text = ""},
+        {.name = "missing", .max_bytes = 100, .status = ReadStatus::MISSING, .text = ""},
+        {.name = "folder", .max_bytes = 100, .status = ReadStatus::NOT_A_FILE, .text = ""},
+    };
+    ConsoleCapture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " within " << c.max_bytes);
+        const TextFile file = read_text_file((root / c.name).string(), c.max_bytes);
+        EXPECT_EQ(file.status, c.status);
+        EXPECT_EQ(file.text, c.text);
+        EXPECT_EQ(file.error.empty(), c.status == ReadStatus::OK) << file.error;
+    }
+    EXPECT_TRUE(capture.lines().empty()) << "the caller reports: " << capture.text();
+}
+
+TEST_F(FilesTest, CopiesAreWholeAndReplaceTheTargetInOneStep) {
+    // Larger than one copy block, with every byte value.
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big.push_back(static_cast<char>(i * 7));
+    put(root / "source", big);
+    put(root / "copy", "older copy");
+    EXPECT_TRUE(copy_file_atomic((root / "source").string(), (root / "copy").string()).ok);
+    EXPECT_EQ(read_file((root / "copy").string()), big);
+
+    // What cannot be copied leaves the target as it was.
+    fs::create_directory(root / "folder");
+    ConsoleCapture capture;
+    for (const char* from : {"missing", "folder"}) {
+        SCOPED_TRACE(from);
+        EXPECT_FALSE(copy_file_atomic((root / from).string(), (root / "copy").string()).ok);
+        EXPECT_EQ(read_file((root / "copy").string()), big);
+    }
+    EXPECT_EQ(capture.count(LogLevel::ERROR), 2u);
+    EXPECT_EQ(listing(root), (std::vector<std::string>{"copy", "folder", "source"})) << "no temporary file stays";
+}
