@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those not already installed.
+# `setup.sh game` installs only what the game itself needs (make play); with no argument the test and
+# benchmark packages come too.
 set -euo pipefail
-PKGS=(
+GAME_PKGS=(
   cmake ninja-build g++ pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
-  xvfb xauth
   fonts-unifont fonts-noto-core fonts-noto-cjk
 )
+TEST_PKGS=(
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  xvfb xauth
+)
+case "${1:-all}" in
+  game) PKGS=("${GAME_PKGS[@]}") ;;
+  all) PKGS=("${GAME_PKGS[@]}" "${TEST_PKGS[@]}") ;;
+  *) echo "usage: $0 [game|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

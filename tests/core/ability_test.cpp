@@ -250,6 +250,11 @@ struct ProcRig {
 
 }  // namespace
 
+// GCC 12 at -O3 (the Release build) reports the buff of the rows with dealt amounts as maybe
+// uninitialised on the table's cleanup path; every row is initialised, so the warning is a false
+// positive and is silenced for this test alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(AbilityProc, QueuesOneEffectByKind) {
     struct Case {
         const char* name;
@@ -407,6 +412,7 @@ TEST(AbilityProc, QueuesOneEffectByKind) {
         }
     }
 }
+#pragma GCC diagnostic pop
 
 TEST(AbilityProc, GuardsAndTheRoll) {
     struct Case {

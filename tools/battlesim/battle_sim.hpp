@@ -1,6 +1,8 @@
 #pragma once
-// Instant battles run headless on a game of their own: a fresh hero with the named items for every
-// fight against a new enemy of one kind on one floor, and the figures of the whole batch.
+// Battles run headless, each on a fresh game of its own: a new hero with the named items against a
+// new enemy of one kind on one floor, in the light a run starts with, and the figures of the whole
+// batch. Only the random draws differ from fight to fight. The battles are instant, except against a
+// boss (never fought instantly), and a boss named in the request is the one fought.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +27,25 @@ struct SimReport {
     double mean_damage_taken = 0;  // health the hero lost
 };
 
+// One fight, as fought.
+struct FightRecord {
+    std::string enemy;  // the stats name of the enemy the battle fought
+    bool won = false;
+    bool lost = false;
+    int rounds = 0;
+    int damage_dealt = 0;
+    int damage_taken = 0;
+    double light_at_start = 0;  // torchlight as the battle opened
+    double light_at_end = 0;
+};
+
 // Exit code 2 for a request that names an unknown item or enemy, or asks for nothing sensible; the
 // message says which.
 struct SimOutcome {
     int exit_code = 0;
     std::string error;
     SimReport report;
+    std::vector<FightRecord> fights;  // in the order fought
 };
 
 SimOutcome run_battles(const SimOptions& options);

@@ -1,5 +1,5 @@
-// battlesim --items a,b,c --enemy KIND --floor N --fights K --seed S [--level L] [--json]: K instant
-// battles headless, each with a fresh hero carrying the items, and the batch's figures.
+// battlesim --items a,b,c --enemy KIND --floor N --fights K --seed S [--level L] [--json]: K battles
+// headless, each on a fresh game with a hero carrying the items, and the batch's figures.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,7 +8,7 @@
 #include "engine/console.hpp"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Runs instant battles headless and prints their figures"};
+    CLI::App app{"Runs battles headless and prints their figures"};
     battlesim::SimOptions options;
     bool json = false;
     app.add_option("--items", options.items, "item file names, comma separated")->delimiter(',');
