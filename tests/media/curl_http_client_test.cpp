@@ -25,10 +25,11 @@ using testing_support::TestPki;
 
 namespace {
 
-// Short, so the failures that wait for them end soon; the answers that should come have longer ones,
-// so a busy machine does not fail them.
-constexpr long CONNECT_TIMEOUT_MS = 500;
-constexpr long TOTAL_TIMEOUT_MS = 1000;
+// Short, so the failures that wait for them end soon, yet long enough for a sanitizer build on a busy
+// machine to read the system's certificate store within them; the answers that should come have longer
+// ones still.
+constexpr long CONNECT_TIMEOUT_MS = 1500;
+constexpr long TOTAL_TIMEOUT_MS = 3000;
 
 CurlHttpOptions trusting(const std::filesystem::path& ca_file, std::size_t cap = 8) {
     return {.ca_file = ca_file.string(), .connect_timeout_ms = 2000, .total_timeout_ms = 4000, .max_in_flight = cap};

@@ -131,7 +131,7 @@ private:
     std::vector<std::filesystem::path> dirs_;
     std::map<FontId, FontLookup> lookups_;
     std::map<std::filesystem::path, std::shared_ptr<const std::string>> files_;
-    std::vector<Font> fonts_{Font{}};
+    std::vector<Font> fonts_ = std::vector<Font>(1);  // handle 0 is no font (made in place: GCC 12 -O3 misreads a copied one)
     std::list<Run> runs_;  // most recently drawn first
     std::unordered_map<Key, std::list<Run>::iterator, KeyHash> index_;
     std::size_t max_runs_ = DEFAULT_MAX_RUNS;
