@@ -82,6 +82,8 @@ private:
 
 class EffectQueue : public eng::Object {
 public:
+    using QueuedEffect = game::QueuedEffect;
+
     // Pause before the first speed change, whatever the speed.
     static constexpr double DEFAULT_EFFECT_DELAY = 1.0;
 

@@ -101,10 +101,13 @@ public:
     bool is_enemy_adjacent = false;
     int current_dungeon_seed = 1;  // drawn from 1 to 9999 at start-up
     int current_map_size = 7;
-    // The floor grids the generator hands the minimap, indexed [column][row]:
-    // current_dungeon_chunk_grid, current_poi_grid and current_player_poi_grid. Shared records that
-    // outlive the floor they describe; they hold chunk paths, never nodes of the floor.
+    // The floor grids the generator hands the minimap, indexed [column][row], read through
+    // current_dungeon_chunk_grid(), current_poi_grid() and current_player_poi_grid(). Shared records
+    // that outlive the floor they describe; they hold chunk paths, never nodes of the floor.
     FloorGrids floor_grids;
+    const std::shared_ptr<const ChunkGrid>& current_dungeon_chunk_grid() const { return floor_grids.chunk_grid; }
+    const std::shared_ptr<const PoiGrid>& current_poi_grid() const { return floor_grids.poi_grid; }
+    const std::shared_ptr<const PlayerGrid>& current_player_poi_grid() const { return floor_grids.player_grid; }
     GlobalEnums::Village current_village = GlobalEnums::Village::FOREST;
     std::shared_ptr<HeroClass> current_class;  // the knight
     eng::Node* game_viewport = nullptr;        // the lit dungeon view, set by the main game screen

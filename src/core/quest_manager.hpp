@@ -41,6 +41,8 @@ struct QuestStrings {
 
 class QuestManager final : public eng::Object, public SaveSection {
 public:
+    using QuestStatus = game::QuestStatus;
+
     static constexpr int MAX_ACTIVE_QUESTS = 5;
     // Standard quests the board can offer at once; a descent tops the offer up to this.
     static constexpr int OFFER_SIZE = 4;

@@ -69,7 +69,7 @@ void TorchlightManager::set_current_torchlight(double amount) {
         eng::log_warn(LOG, "refused a torchlight amount that is not a number");
         return;
     }
-    units_ = to_units(amount);
+    units_ = std::clamp<std::int64_t>(to_units(amount), 0, MAX_UNITS);
 }
 
 void TorchlightManager::record_move(int amount) {

@@ -40,7 +40,9 @@ public:
     int get_lit_croutons() const;
 
     // A direct write (a new run before the tutorial is complete, the low-light debug key): no event, no
-    // tier check; the tier stays as it was until the next change. A non-finite amount is refused.
+    // tier check; the tier stays as it was until the next change. Held within 0 .. 75 like every other
+    // change, since the darkness tint and the hero's light read the amount as a share of the meter. A
+    // non-finite amount is refused.
     void set_current_torchlight(double amount);
 
     // The hero took `amount` steps: counted always; one step's light is spent unless the village or a

@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "engine/console.hpp"
+#include "engine/node2d.hpp"
+#include "engine/scene_tree.hpp"
 
 namespace game {
 
@@ -153,6 +155,22 @@ bool NavComponent::can_move_between_world_tiles(eng::Vec2i from, eng::Vec2i to) 
     if (d.y == 1) return !(*a & WALL_BOTTOM) && !(*b & WALL_TOP);
     if (d.y == -1) return !(*a & WALL_TOP) && !(*b & WALL_BOTTOM);
     return true;
+}
+
+NavOccupants NavOccupants::from_tree(eng::SceneTree& tree) {
+    NavOccupants out;
+    const auto each_member = [&tree](const char* group, auto&& take) {
+        for (eng::Node* node : tree.get_nodes_in_group(group)) {
+            auto* body = dynamic_cast<eng::Node2D*>(node);
+            if (body && !body->is_queued_for_deletion()) take(*body);
+        }
+    };
+    each_member("blocker", [&](eng::Node2D& n) { out.blockers.push_back(n.global_position()); });
+    each_member("door", [&](eng::Node2D& n) { out.doors.push_back(n.global_position()); });
+    each_member("enemy_actor", [&](eng::Node2D& n) {
+        out.enemies.push_back({static_cast<const eng::Node*>(&n), n.global_position()});
+    });
+    return out;
 }
 
 bool NavComponent::has_object_at_world_tile(eng::Vec2i tile, const NavOccupants& occupants) const {

@@ -4,14 +4,18 @@
 // of the first tile of the path. It moves nothing itself: the enemy reserves the tile and moves.
 //
 // Occupied tiles are the reserved ones and those under the members of the scene groups "blocker",
-// "door" and "enemy_actor", which the caller passes in as positions; the searching enemy's own
-// entry is left out.
+// "door" and "enemy_actor", which the caller passes in as positions (NavOccupants::from_tree
+// gathers them from the live tree); the searching enemy's own entry is left out.
 #include <optional>
 #include <vector>
 
 #include "engine/math.hpp"
 #include "engine/random.hpp"
 #include "floor/master_grid_manager.hpp"
+
+namespace eng {
+class SceneTree;
+}
 
 namespace game {
 
@@ -25,6 +29,11 @@ struct NavOccupants {
     std::vector<eng::Vec2> blockers;        // "blocker": blockers and invisible pathing obstacles
     std::vector<eng::Vec2> doors;           // "door": closed doors
     std::vector<NavActorPosition> enemies;  // "enemy_actor"
+
+    // The members of the three groups in the tree, at their world positions; members queued for
+    // deletion are gone already. An enemy is entered under its node's address (as a const eng::Node*),
+    // so an actor that gives the same address as its component's owner is left out of its own search.
+    static NavOccupants from_tree(eng::SceneTree& tree);
 };
 
 class NavComponent {

@@ -182,6 +182,15 @@ TEST(Torchlight, DirectWriteBypassesTheChangeStep) {
     EXPECT_EQ(log.events, (std::vector<std::string>{tier_event(Tier::LOW), "light 2.5"}));
 }
 
+// Readers take the amount as a share of the meter, so a direct write past either end lands on it.
+TEST(Torchlight, DirectWriteStaysWithinTheMeter) {
+    CombatWorld world;
+    world.torchlight.set_current_torchlight(90.0);
+    EXPECT_EQ(world.torchlight.current_torchlight(), world.torchlight.max_torchlight());
+    world.torchlight.set_current_torchlight(-2.0);
+    EXPECT_EQ(world.torchlight.current_torchlight(), 0.0);
+}
+
 TEST(Torchlight, ResetSetsSixtyAndHighLightTiersAtOnce) {
     CombatWorld world;
     world.torchlight.set_current_torchlight(5.0);

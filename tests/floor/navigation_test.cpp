@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/console.hpp"
+#include "engine/node2d.hpp"
 #include "engine/random.hpp"
+#include "engine/scene_tree.hpp"
 #include "floor/master_grid_manager.hpp"
 #include "floor/nav_component.hpp"
 
@@ -315,6 +317,37 @@ TEST(StepSearch, OccupancyIsReservationsBlockersDoorsAndOtherEnemies) {
     };
     for (const Case& c : std::vector<Case>{
              {{1, 1}, true}, {{2, 2}, true}, {{3, 3}, true}, {{5, 5}, true}, {{4, 4}, false}, {{6, 6}, false}})
+        EXPECT_EQ(nav.has_object_at_world_tile(c.tile, occ), c.occupied) << c.tile.x << "," << c.tile.y;
+}
+
+// The live floor's occupants come from the scene groups, so an enemy actor built on a node finds the
+// same tiles occupied as a caller that lists them, itself left out.
+TEST(StepSearch, OccupantsOfTheLiveTreeAreTheGroupMembersStillInPlay) {
+    eng::SceneTree tree;
+    const auto member = [&](const char* group, Vec2i tile) {
+        auto* n = tree.root()->add<eng::Node2D>(group);
+        n->set_global_position(centre(tile));
+        n->add_to_group(group);
+        return n;
+    };
+    member("blocker", {2, 2});
+    member("door", {3, 3});
+    eng::Node2D* self = member("enemy_actor", {4, 4});
+    member("enemy_actor", {5, 5});
+    member("blocker", {6, 6})->queue_free();
+    member("chest", {1, 1});
+
+    Grid grid;
+    grid.register_chunk({"room", layer({0, 0}, open_room())});
+    NavComponent nav(grid, static_cast<const eng::Node*>(self));
+    nav.set_global_position(self->global_position());
+    const NavOccupants occ = NavOccupants::from_tree(tree);
+    struct Case {
+        Vec2i tile;
+        bool occupied;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{2, 2}, true}, {{3, 3}, true}, {{5, 5}, true}, {{4, 4}, false}, {{6, 6}, false}, {{1, 1}, false}})
         EXPECT_EQ(nav.has_object_at_world_tile(c.tile, occ), c.occupied) << c.tile.x << "," << c.tile.y;
 }
 
