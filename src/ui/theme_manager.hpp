@@ -3,7 +3,8 @@
 // the "low", "mid" and "high" colours of its material, which this service writes from one of two
 // shared window states ("active": the element has the player's attention; "inactive": a window in
 // the background), shifted one tone down for a dimmed element. Loading a palette into the
-// "active" state recolours every element last set to it at once.
+// "active" state recolours every element last set to it at once. The dimmed shift is written as
+// colours; the material's own "enabled" dimming stays with whoever sets it.
 //
 // Elements are remembered by address together with their life token, so a freed element is never
 // touched: it is forgotten at the next palette change, and a new element that happens to take its

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/resource_cache.hpp"
+#include "core/temp_res.hpp"
 #include "engine/console.hpp"
 #include "engine/material.hpp"
 
@@ -66,6 +67,39 @@ TEST_F(Themes, ShippedStatesLoadWithoutFaultsAndDiffer) {
     EXPECT_NE(tones(inactive), tones(grey));
     EXPECT_NE(tones(active), tones(inactive));
     EXPECT_EQ(themes.state("hover"), nullptr);
+}
+
+TEST(PaletteThemeRecord, ColoursAreTakenOnlyAsHexAndAFaultKeepsTheDefault) {
+    struct Case {
+        Json low;
+        std::optional<eng::Color> taken;  // none: the default grey stays, with a warning
+    };
+    const Case cases[] = {
+        {.low = "#FFD499", .taken = hex(0xFFD499)},
+        {.low = "#ffd49980", .taken = hex(0xFFD499)},  // alpha plays no part
+        {.low = "#FFD49", .taken = std::nullopt},
+        {.low = "yellow", .taken = std::nullopt},
+        {.low = 16766105, .taken = std::nullopt},
+    };
+    for (const Case& c : cases) {
+        eng::ConsoleCapture console;
+        PaletteTheme t;
+        const bool clean = PaletteTheme::from_json(t, Json{{"record", "PaletteTheme"}, {"low", c.low}}, "test");
+        EXPECT_EQ(clean, c.taken.has_value()) << c.low;
+        EXPECT_EQ(t.low, c.taken.value_or(PaletteTheme{}.low)) << c.low;
+        EXPECT_EQ(console.count(eng::LogLevel::WARN), c.taken ? 0u : 1u) << c.low << console.text();
+    }
+}
+
+TEST(ThemeManagerStates, AMissingStateFileIsReportedAndTheGreyDefaultsStandIn) {
+    test::TempRes res;
+    res.write("Utilities/i3c/states/active.json", R"({"record": "PaletteTheme", "low": "#000000"})");
+    eng::ConsoleCapture console;
+    ResourceCache cache(res.root());
+    ThemeManager themes(cache);
+    EXPECT_EQ(themes.state("active")->low, hex(0x000000));
+    EXPECT_EQ(tones(*themes.state("inactive")), tones(PaletteTheme{}));
+    EXPECT_TRUE(console.contains("Utilities/i3c/states/inactive")) << console.text();
 }
 
 TEST_F(Themes, StateAndDimmingDecideTheColours) {
