@@ -191,6 +191,9 @@ TEST(CircleWipe, OpensASecondAfterTheRequestAndShowsTheLoadingGraphicOnlyWhileCo
     EXPECT_NEAR(began, game::CircleWipe::OPEN_DELAY, FRAME + 1e-9);
     EXPECT_FALSE(g.wipe->is_visible());
     EXPECT_EQ(g.themes.state_of(*g.loading), "active");
+    // Both sheets and their animations were found.
+    EXPECT_EQ(g.d().console().count(eng::LogLevel::WARN) + g.d().console().count(eng::LogLevel::ERROR), 0u)
+        << g.d().console().text();
 }
 
 // The loading graphic fades in smoothly once, over half a second, as it enters the scene.
