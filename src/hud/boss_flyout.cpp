@@ -34,6 +34,7 @@ BossFlyout::BossFlyout(Game& game) : FlyoutPanel("BossFlyout"), manager_(game.ga
 }
 
 void BossFlyout::ready() {
+    playing_ = true;
     refresh();
     play_map_idle();
 }
@@ -56,10 +57,9 @@ void BossFlyout::refresh() {
     description_->set_text_key(stats.description);
     const eng::SpriteFrames* shown = map_idle_->frames();
     if (stats.map_sprite_frames.empty() || (shown && shown->texture_path() == stats.map_sprite_frames)) return;
-    // A new boss keeps the picture playing once it has started.
-    const bool was_playing = map_idle_->is_playing();
     map_idle_->set_frames(eng::SpriteFrames::load(stats.map_sprite_frames));
-    if (was_playing) play_map_idle();
+    // Once in the tree the picture plays, also of a boss rolled later.
+    if (playing_) play_map_idle();
 }
 
 }  // namespace game

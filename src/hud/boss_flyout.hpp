@@ -37,6 +37,7 @@ private:
     QLabel* title_ = nullptr;
     eng::AnimatedSprite* map_idle_ = nullptr;
     eng::Label* description_ = nullptr;
+    bool playing_ = false;  // set on entering the tree
 };
 
 }  // namespace game

@@ -48,6 +48,7 @@ FloorIndicator::FloorIndicator(Game& game) : eng::HBoxContainer("FloorIndicator"
 eng::TextureRect* FloorIndicator::add_divider(const char* name) {
     auto* divider = add<eng::TextureRect>(name);
     divider->set_texture(DIVIDER_PICTURE);
+    divider->set_custom_minimum_size(DIVIDER_SIZE);
     divider->set_stretch_mode(eng::StretchMode::KEEP_CENTERED);
     divider->set_v_size_flags(eng::SIZE_SHRINK_CENTER);
     divider->set_mouse_filter(eng::MouseFilter::IGNORE);

@@ -41,6 +41,7 @@ public:
     static constexpr const char* BOSS_PICTURE = "UI/FloorIndicator/boss_icon.png";
     static constexpr const char* DIVIDER_PICTURE = "UI/FloorIndicator/divider.png";
     static constexpr eng::Vec2 BOSS_FRAME{21, 21};
+    static constexpr eng::Vec2 DIVIDER_SIZE{9, 15};
     static constexpr eng::Vec2 LABEL_SIZE{28, 24};
     static constexpr int SEPARATION = 6;
     static constexpr int FLOORS_PER_GROUP = 5;
