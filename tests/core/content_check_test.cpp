@@ -139,8 +139,9 @@ protected:
             if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
             const fs::path relative = entry.path().lexically_relative(root_);
             const std::string first = *relative.begin();
-            // The audio suite checks the music and sound record with the manager that reads it.
-            if (first == "Translations" || first == "Config" || first == "Audio") continue;
+            // The audio suite checks the music and sound record with the manager that reads it, the
+            // interface suite the window states with the theme manager.
+            if (first == "Translations" || first == "Config" || first == "Audio" || first == "Utilities") continue;
             files_.push_back(relative);
         }
         std::sort(files_.begin(), files_.end());

@@ -1,0 +1,23 @@
+#include "ui/ui_fonts.hpp"
+
+#include <array>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+constexpr std::array FONTS{
+    // GNU Unifont: pixel letters on a 16 px grid, as the interface's own pixel font is drawn.
+    std::pair{PIXEL_FONT_NAME, eng::FontId::PIXEL},
+};
+
+}  // namespace
+
+std::optional<eng::FontFace> ui_font(std::string_view name) {
+    for (const auto& [font_name, id] : FONTS)
+        if (font_name == name) return eng::FontFace::system(id);
+    return std::nullopt;
+}
+
+}  // namespace game
