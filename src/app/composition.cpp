@@ -10,6 +10,7 @@
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
+#include "ui/theme_manager.hpp"
 
 namespace app {
 
@@ -42,9 +43,11 @@ game::ServiceFactories GameServices::factories() {
         };
     }
     f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
-        parts_ = std::make_unique<AppScreenParts>(game);
+        // Built once the resources are: the themes take their state records from them.
+        theme_ = std::make_unique<game::ThemeManager>(game.resources());
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_);
         dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
-        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_);
+        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };
     if (options_.first_screen)
         f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {

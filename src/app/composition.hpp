@@ -15,7 +15,8 @@ class HttpClient;
 
 namespace game {
 class DungeonMapScene;
-}
+class ThemeManager;
+}  // namespace game
 
 namespace app {
 
@@ -46,7 +47,8 @@ private:
     std::unique_ptr<eng::AudioDevice> device_;
     std::unique_ptr<eng::HttpClient> http_;
     game::FloorServices floor_;
-    // Made with the Game (they hold on to it).
+    // Made with the Game (they hold on to it or to its resources).
+    std::unique_ptr<game::ThemeManager> theme_;
     std::unique_ptr<AppScreenParts> parts_;
     std::unique_ptr<game::DungeonMapScene> dungeon_map_;
 };

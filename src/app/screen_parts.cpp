@@ -2,17 +2,16 @@
 
 #include "app/stand_ins.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "hud/mini_map_panel.hpp"
 
 namespace app {
 
 std::unique_ptr<eng::Node> AppScreenParts::make_dungeon_minimap() {
-    return std::make_unique<MinimapStandIn>(game_, "DungeonMinimap",
-                                            std::string(game::MainGameScreen::DUNGEON_TITLE_TEXT), true);
+    return std::make_unique<game::MiniMapPanel>(game_, theme_);
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_alt_minimap() {
-    return std::make_unique<MinimapStandIn>(game_, "AltMinimap", std::string(game::MainGameScreen::VILLAGE_TITLE_TEXT),
-                                            false);
+    return std::make_unique<MinimapStandIn>("AltMinimap", std::string(game::MainGameScreen::VILLAGE_TITLE_TEXT));
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_battle_screen() {

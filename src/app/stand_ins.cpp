@@ -72,8 +72,7 @@ void VillageStandIn::process(double) {
 
 // ---- minimap panels ---------------------------------------------------------------------------------
 
-MinimapStandIn::MinimapStandIn(game::Game& game, std::string name, std::string title_key, bool reports_setup)
-    : eng::Control(std::move(name)), game_(game), reports_setup_(reports_setup) {
+MinimapStandIn::MinimapStandIn(std::string name, std::string title_key) : eng::Control(std::move(name)) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     auto* frame = add<eng::NinePatchRect>("Frame");
     frame->set_texture(PANEL_PICTURE);
@@ -86,22 +85,6 @@ MinimapStandIn::MinimapStandIn(game::Game& game, std::string name, std::string t
     title->set_font_size(32);
     title->set_color(TEXT_HIGH);
     title->set_text_key(std::move(title_key));
-}
-
-void MinimapStandIn::ready() {
-    if (!reports_setup_) return;
-    game_.signal_bus().dungeon_generate_complete.connect(
-        [this] {
-            auto run = report_setup();
-            (void)run;
-        },
-        this);
-}
-
-eng::Task<> MinimapStandIn::report_setup() {
-    // The minimap reads the floor grids a frame after the floor announces itself.
-    co_await eng::next_frame();
-    game_.signal_bus().dungeon_minimap_setup_complete.emit();
 }
 
 // ---- transitions ------------------------------------------------------------------------------------

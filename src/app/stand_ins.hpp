@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the parts of the main game screen that the subsystems above it do not build yet.
 // Each keeps the events flowing the way the real part will, drawn with the game's own art or not
-// at all: the village answers its entry and its exit, the dungeon minimap reports itself ready
-// once a floor stands, the transitions cover, uncover and report, and a battle hands the map back.
+// at all: the village answers its entry and its exit, the transitions cover, uncover and report, and a battle hands the
+// map back.
 #include <string>
 
 #include "engine/canvas.hpp"
@@ -37,20 +37,11 @@ private:
     bool embarked_ = false;
 };
 
-// A framed panel with a title: the place of a minimap panel until the real one exists. The
-// dungeon's reports itself set up the frame after the lit floor is complete.
+// A framed panel with a title: the place of the village's panel until the real one exists.
 class MinimapStandIn final : public eng::Control {
 public:
-    MinimapStandIn(game::Game& game, std::string name, std::string title_key, bool reports_setup);
+    MinimapStandIn(std::string name, std::string title_key);
     const char* type_name() const override { return "MinimapStandIn"; }
-
-protected:
-    void ready() override;
-
-private:
-    eng::Task<> report_setup();
-    game::Game& game_;
-    bool reports_setup_;
 };
 
 // The circle wipe and the full-screen fade by their events, drawn as a plain cover: a wipe in

@@ -3,6 +3,7 @@
 #include "engine/label.hpp"
 #include "engine/renderer.hpp"
 #include "engine/texture_rect.hpp"
+#include "ui/theme_manager.hpp"
 
 namespace game {
 
@@ -11,8 +12,11 @@ namespace {
 constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
 }  // namespace
 
-FullScreenMessageLayer::FullScreenMessageLayer() : eng::CanvasLayer("FullScreenMessageLayer", LAYER) {
+FullScreenMessageLayer::FullScreenMessageLayer(ThemeManager& theme)
+    : eng::CanvasLayer("FullScreenMessageLayer", LAYER), theme_(theme) {
+    // The panel's colours come from its own material, which the theme writes.
     panel_ = add<eng::NinePatchRect>("FullScreenMessage");
+    panel_->set_material(std::make_shared<eng::Material>());
     panel_->set_texture(std::string(PANEL_PICTURE));
     panel_->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
     panel_->set_rect({{0, 0}, {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}});
@@ -28,7 +32,7 @@ FullScreenMessageLayer::FullScreenMessageLayer() : eng::CanvasLayer("FullScreenM
 }
 
 void FullScreenMessageLayer::ready() {
-    // The panel takes the "active" palette state here once themes are wired.
+    theme_.apply_state(*panel_, ThemeManager::ACTIVE);
 }
 
 void FullScreenMessageLayer::show_authored() {

@@ -14,6 +14,8 @@ class NinePatchRect;
 
 namespace game {
 
+class ThemeManager;
+
 class FullScreenMessageLayer final : public eng::CanvasLayer {
 public:
     static constexpr int LAYER = 8;
@@ -24,7 +26,7 @@ public:
     static constexpr float LABEL_WIDTH = 1200;
     static constexpr int FONT_SIZE = 48;
 
-    FullScreenMessageLayer();
+    explicit FullScreenMessageLayer(ThemeManager& theme);
     const char* type_name() const override { return "FullScreenMessageLayer"; }
 
     // Shows the layer with the authored text, or with a translation key of the caller's.
@@ -39,6 +41,7 @@ protected:
     void ready() override;
 
 private:
+    ThemeManager& theme_;
     eng::NinePatchRect* panel_ = nullptr;
     eng::Label* label_ = nullptr;
 };

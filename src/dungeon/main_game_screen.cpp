@@ -22,6 +22,7 @@
 #include "engine/viewport.hpp"
 #include "floor/dungeon_generator.hpp"
 #include "floor/floor_root.hpp"
+#include "ui/theme_manager.hpp"
 
 namespace game {
 
@@ -46,13 +47,18 @@ void free_floor_roots(eng::Node* container) {
 
 }  // namespace
 
-MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene)
-    : eng::Node("MainGameScreen"), game_(game), parts_(parts), dungeon_map_packed_scene_(dungeon_map_packed_scene) {
+MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene,
+                               ThemeManager& theme)
+    : eng::Node("MainGameScreen"),
+      game_(game),
+      parts_(parts),
+      dungeon_map_packed_scene_(dungeon_map_packed_scene),
+      theme_(theme) {
     set_scene_root(true);
     build_views();
     build_game_layer();
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
-    message_layer_ = add<FullScreenMessageLayer>();
+    message_layer_ = add<FullScreenMessageLayer>(theme_);
     transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);
     if (auto transitions = parts_.make_transitions()) transition_layer_->add_child(std::move(transitions));
 }
@@ -90,6 +96,7 @@ void MainGameScreen::build_game_layer() {
     game_window_container_->set_rect({MAP_WINDOW_POSITION, MAP_WINDOW_SIZE});
     dungeon_window_ = game_window_container_->add<eng::NinePatchRect>("DungeonWindow");
     dungeon_window_->set_unique_name(true);
+    dungeon_window_->set_material(std::make_shared<eng::Material>());
     dungeon_window_->set_texture(std::string(PANEL_PICTURE));
     dungeon_window_->set_patch_margins({MAP_FRAME, MAP_FRAME, MAP_FRAME, MAP_FRAME});
     dungeon_window_->set_rect({{0, 0}, MAP_WINDOW_SIZE});
@@ -140,7 +147,7 @@ void MainGameScreen::build_game_layer() {
 
 void MainGameScreen::ready() {
     connect_entry_events();
-    // The palette states of the views and the frame ("active") come with the themes.
+    apply_window_state(ThemeManager::ACTIVE);
     game_.game_manager().state.set_current_state(State::VILLAGE);
     open_first_view();
     add_pause_menu();
@@ -349,12 +356,18 @@ bool MainGameScreen::on_unhandled_input(eng::InputEvent& event) {
     return false;
 }
 
-void MainGameScreen::on_main_ui_window_focus(MainUIwindow) {
-    // DUNGEON makes the views and the frame "active", any other window "inactive" (with themes).
+void MainGameScreen::on_main_ui_window_focus(MainUIwindow window) {
+    apply_window_state(window == MainUIwindow::DUNGEON ? ThemeManager::ACTIVE : ThemeManager::INACTIVE);
 }
 
-void MainGameScreen::on_torchlight_tier_changed(TorchlightTier) {
-    // Tier NONE dims the lit view's picture, every other tier undims it (with themes).
+void MainGameScreen::apply_window_state(std::string_view state) {
+    for (eng::CanvasItem* item :
+         std::initializer_list<eng::CanvasItem*>{lit_texture_, fog_texture_, village_texture_, dungeon_window_})
+        theme_.apply_state(*item, state);
+}
+
+void MainGameScreen::on_torchlight_tier_changed(TorchlightTier tier) {
+    theme_.set_dimmed(*lit_texture_, tier == TorchlightTier::NONE);
 }
 
 // ---- the sequences ---------------------------------------------------------------------------------

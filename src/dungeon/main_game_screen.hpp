@@ -37,6 +37,7 @@ class DungeonMapScene;
 class FullScreenMessageLayer;
 class Game;
 class MainScreenParts;
+class ThemeManager;
 
 class MainGameScreen final : public eng::Node {
 public:
@@ -88,8 +89,8 @@ public:
         {"boss_window_focus", GlobalEnums::MainUIwindow::BOSS},
     }};
 
-    // The Game, the parts and the floor scene must outlive the screen.
-    MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene);
+    // The Game, the parts, the floor scene and the themes must outlive the screen.
+    MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene, ThemeManager& theme);
     ~MainGameScreen() override;
     const char* type_name() const override { return "MainGameScreen"; }
 
@@ -145,6 +146,7 @@ private:
     void play_track(MusicTrack::Id track);
     void on_torchlight_tier_changed(TorchlightTier tier);
     void on_main_ui_window_focus(GlobalEnums::MainUIwindow window);
+    void apply_window_state(std::string_view state);
     bool on_unhandled_input(eng::InputEvent& event);
     void on_lit_generation_complete(const GenerationResult& result);
     eng::Task<> recover_from_refused_floor(GenerationResult result);
@@ -154,6 +156,7 @@ private:
     Game& game_;
     MainScreenParts& parts_;
     DungeonMapScene& dungeon_map_packed_scene_;
+    ThemeManager& theme_;
 
     eng::Viewport* visibility_viewport_ = nullptr;
     eng::Viewport* fog_viewport_ = nullptr;

@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view LOG = "SceneLoader";
 }
 
-SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map)
-    : game_(game), parts_(parts), default_dungeon_map_(default_dungeon_map) {}
+SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme)
+    : game_(game), parts_(parts), default_dungeon_map_(default_dungeon_map), theme_(theme) {}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -33,7 +33,7 @@ void SceneLoader::load_main_with_dungeon_map(std::string_view new_scene_path, st
         eng::log_error(LOG, "No floor scene '" + std::string(dungeon_map) + "'; the current scene stays");
         return;
     }
-    auto screen = std::make_unique<MainGameScreen>(game_, parts_, default_dungeon_map_);
+    auto screen = std::make_unique<MainGameScreen>(game_, parts_, default_dungeon_map_, theme_);
     const bool tutorial_done = game_.game_progress().tutorial_floor_complete;
     screen->load_on_first_time_intro = !tutorial_done;
     screen->load_on_village = tutorial_done;

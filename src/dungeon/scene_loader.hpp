@@ -19,12 +19,13 @@ class DungeonMapScene;
 class Game;
 class MainGameScreen;
 class MainScreenParts;
+class ThemeManager;
 
 class SceneLoader final : public DungeonScreenService, public eng::Object {
 public:
     // Built with the Game (before its run holder): touches nothing of it until a screen is loaded.
-    // The parts and the floor scene must outlive the loader.
-    SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map);
+    // The parts, the floor scene and the themes must outlive the loader.
+    SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme);
     ~SceneLoader() override;
 
     void load_main_with_dungeon_map(std::string_view new_scene_path, std::string_view dungeon_map) override;
@@ -47,6 +48,7 @@ private:
     Game& game_;
     MainScreenParts& parts_;
     DungeonMapScene& default_dungeon_map_;
+    ThemeManager& theme_;
     MainGameScreen* screen_ = nullptr;
     std::weak_ptr<void> screen_life_;
 };
