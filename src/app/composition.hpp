@@ -40,6 +40,10 @@ public:
 
     eng::AudioMixer& mixer() { return mixer_; }
     game::FloorServices& floor() { return floor_; }
+    // Null until the Game has been built with factories().
+    game::ThemeManager* theme() const { return theme_.get(); }
+    AppScreenParts* parts() const { return parts_.get(); }
+    game::DungeonMapScene* dungeon_map() const { return dungeon_map_.get(); }
 
 private:
     CompositionOptions options_;

@@ -13,6 +13,8 @@ void FirstScreen::open_splash_screen() {
 }
 
 eng::Task<> FirstScreen::enter_main_game_screen() {
+    // The music starts its boot track on the first frame; the screen's own tracks come after it.
+    co_await eng::next_frame();
     // The load waits for the new hero to hand it the saved bag.
     auto loading = game_.game_progress().load_game();
     game_.game_manager().set_hero();

@@ -287,8 +287,8 @@ eng::Task<> MainGameScreen::recover_from_refused_floor(GenerationResult result) 
                                     result.requested_seed));
     rebuilding_refused_floor_ = false;
     clear_current_maps();
-    auto village = load_village_screen(VillageLoadState::PORTAL);
-    co_await village;
+    // As a portal does: the village, and the wipe opens on it.
+    game_.signal_bus().load_village_screen.emit(VillageLoadState::PORTAL);
 }
 
 void MainGameScreen::clear_current_maps() {
