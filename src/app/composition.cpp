@@ -1,5 +1,7 @@
 #include "app/composition.hpp"
 
+#include <SDL.h>
+
 #include "app/first_screen.hpp"
 #include "app/screen_parts.hpp"
 #include "audio/audio_manager.hpp"
@@ -7,6 +9,7 @@
 #include "devtools/scribe.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/scene_loader.hpp"
+#include "engine/console.hpp"
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
@@ -14,11 +17,28 @@
 
 namespace app {
 
+namespace {
+
+// A machine without a sound card plays on unheard, which is no fault of the run.
+bool has_sound_card() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        eng::log_warn("Audio", "no audio driver; playing without sound");
+        return false;
+    }
+    const int cards = SDL_GetNumAudioDevices(0);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (cards == 0) eng::log_warn("Audio", "no sound card found; playing without sound");
+    // -1: the driver cannot list its cards; opening the default one is still worth a try.
+    return cards != 0;
+}
+
+}  // namespace
+
 GameServices::GameServices(CompositionOptions options)
     : options_(options), floor_(game::ResourceCache::default_res_root()) {
-    if (options_.audio_device) {
+    if (options_.audio_device && has_sound_card()) {
         device_ = std::make_unique<eng::AudioDevice>(mixer_);
-        // Without a sound card the mixer carries on unheard; the device says why.
+        // A card that will not open is reported; the mixer then carries on unheard.
         device_->open();
     }
 }
