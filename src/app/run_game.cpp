@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/app_options.hpp"
+#include "app/composition.hpp"
 #include "core/event_trace.hpp"
 #include "core/game.hpp"
 #include "engine/canvas.hpp"
@@ -95,9 +96,14 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
 
     // After the tree and the window, so it goes first: the services hold on to the tree's input
     // and frame loop.
+    // What the real services run on; it outlives the Game.
+    CompositionOptions composition;
+    composition.audio_device = !opts.headless;
+    GameServices services(composition);
     game::GameOptions game_options;
     game_options.data_dir = opts.data_dir;
     game_options.headless = opts.headless;
+    game_options.services = services.factories();
     std::unique_ptr<eng::Rng> rng;
     if (opts.seed) rng = std::make_unique<eng::DefaultRng>(*opts.seed);
     game::Game game(tree, std::move(game_options), std::move(rng));
@@ -156,6 +162,8 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
         trace_ok = !files.trace.fail();
         if (!trace_ok) eng::log_error("Game", "cannot write the event trace " + opts.trace_events);
     }
+    // The screens' off-screen views hold textures of the window's renderer, so they go before it.
+    while (eng::Node* scene = tree.root()->child(0)) tree.root()->remove_child(scene);
     tree.gui().set_renderer(nullptr);  // the window and its renderer go first
     eng::log_info("Game", "quit after " + std::to_string(tree.frame()) + " frames");
     if (tree.quit_requested()) return tree.exit_code();

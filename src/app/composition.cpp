@@ -1,0 +1,79 @@
+#include "app/composition.hpp"
+
+#include <SDL.h>
+
+#include "app/first_screen.hpp"
+#include "app/screen_parts.hpp"
+#include "audio/audio_manager.hpp"
+#include "core/resource_cache.hpp"
+#include "devtools/scribe.hpp"
+#include "dungeon/dungeon_map_scene.hpp"
+#include "dungeon/scene_loader.hpp"
+#include "engine/console.hpp"
+#include "engine/media/audio/audio_device.hpp"
+#include "engine/media/curl_http_client.hpp"
+#include "engine/settings.hpp"
+#include "ui/theme_manager.hpp"
+
+namespace app {
+
+namespace {
+
+// A machine without a sound card plays on unheard, which is no fault of the run.
+bool has_sound_card() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        eng::log_warn("Audio", "no audio driver; playing without sound");
+        return false;
+    }
+    const int cards = SDL_GetNumAudioDevices(0);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (cards == 0) eng::log_warn("Audio", "no sound card found; playing without sound");
+    // -1: the driver cannot list its cards; opening the default one is still worth a try.
+    return cards != 0;
+}
+
+}  // namespace
+
+GameServices::GameServices(CompositionOptions options)
+    : options_(options), floor_(game::ResourceCache::default_res_root()) {
+    if (options_.audio_device && has_sound_card()) {
+        device_ = std::make_unique<eng::AudioDevice>(mixer_);
+        // A card that will not open is reported; the mixer then carries on unheard.
+        device_->open();
+    }
+}
+
+GameServices::~GameServices() {
+    if (device_) device_->close();
+}
+
+game::ServiceFactories GameServices::factories() {
+    game::ServiceFactories f;
+    f.audio = game::AudioManager::factory(mixer_);
+    if (options_.analytics) {
+        const eng::Settings settings =
+            eng::Settings::load(game::ResourceCache::default_res_root() / eng::Settings::RESOURCE_PATH);
+        const game::ScribeSettings scribe = game::ScribeSettings::from(settings);
+        f.analytics = [this, scribe](game::Game& game) {
+            // Polled on the game's frames.
+            eng::CurlHttpOptions http;
+            http.ca_file = scribe.ca_file;
+            http_ = std::make_unique<eng::CurlHttpClient>(game.tree(), http);
+            return game::scribe_factory(*http_, scribe)(game);
+        };
+    }
+    f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
+        // Built once the resources are: the themes take their state records from them.
+        theme_ = std::make_unique<game::ThemeManager>(game.resources());
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_);
+        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
+        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
+    };
+    if (options_.first_screen)
+        f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
+            return std::make_unique<FirstScreen>(game);
+        };
+    return f;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// The composition root: what the Game's services run on (the mixer and its device, the HTTPS
+// client, the floor services, the screen parts) and the factories that hand the real services to
+// the Game. Built before the Game and destroyed after it.
+#include <memory>
+
+#include "core/game.hpp"
+#include "engine/media/audio/audio_mixer.hpp"
+#include "floor/floor_services.hpp"
+
+namespace eng {
+class AudioDevice;
+class HttpClient;
+}  // namespace eng
+
+namespace game {
+class DungeonMapScene;
+class ThemeManager;
+}  // namespace game
+
+namespace app {
+
+class AppScreenParts;
+
+struct CompositionOptions {
+    bool audio_device = true;  // false: the mixer runs unheard (headless runs, tests)
+    bool analytics = true;     // false: the recording stand-in (tests that send nothing)
+    bool first_screen = true;  // false: the recording stand-in; the caller opens a screen itself
+};
+
+class GameServices {
+public:
+    explicit GameServices(CompositionOptions options = {});
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // For GameOptions::services; the Game must go before this object.
+    game::ServiceFactories factories();
+
+    eng::AudioMixer& mixer() { return mixer_; }
+    game::FloorServices& floor() { return floor_; }
+    // Null until the Game has been built with factories().
+    game::ThemeManager* theme() const { return theme_.get(); }
+    AppScreenParts* parts() const { return parts_.get(); }
+    game::DungeonMapScene* dungeon_map() const { return dungeon_map_.get(); }
+
+private:
+    CompositionOptions options_;
+    eng::AudioMixer mixer_;
+    std::unique_ptr<eng::AudioDevice> device_;
+    std::unique_ptr<eng::HttpClient> http_;
+    game::FloorServices floor_;
+    // Made with the Game (they hold on to it or to its resources).
+    std::unique_ptr<game::ThemeManager> theme_;
+    std::unique_ptr<AppScreenParts> parts_;
+    std::unique_ptr<game::DungeonMapScene> dungeon_map_;
+};
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#include "app/screen_parts.hpp"
+
+#include "app/stand_ins.hpp"
+#include "dungeon/main_game_screen.hpp"
+#include "hud/mini_map_panel.hpp"
+
+namespace app {
+
+std::unique_ptr<eng::Node> AppScreenParts::make_dungeon_minimap() {
+    return std::make_unique<game::MiniMapPanel>(game_, theme_);
+}
+
+std::unique_ptr<eng::Node> AppScreenParts::make_alt_minimap() {
+    return std::make_unique<MinimapStandIn>("AltMinimap", std::string(game::MainGameScreen::VILLAGE_TITLE_TEXT));
+}
+
+std::unique_ptr<eng::Node> AppScreenParts::make_battle_screen() {
+    return std::make_unique<BattleStandIn>(game_);
+}
+
+std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {
+    return std::make_unique<VillageStandIn>(game_);
+}
+
+std::unique_ptr<eng::Node> AppScreenParts::make_transitions() {
+    return std::make_unique<TransitionsStandIn>(game_);
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The main game screen's parts as this build has them: the BOSS window panel with the minimap, and
+// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village and the pause
+// menu exist.
+#include "dungeon/main_screen_parts.hpp"
+
+namespace game {
+class Game;
+class ThemeManager;
+}  // namespace game
+
+namespace app {
+
+class AppScreenParts final : public game::MainScreenParts {
+public:
+    AppScreenParts(game::Game& game, game::ThemeManager& theme) : game_(game), theme_(theme) {}
+
+    std::unique_ptr<eng::Node> make_dungeon_minimap() override;
+    std::unique_ptr<eng::Node> make_alt_minimap() override;
+    std::unique_ptr<eng::Node> make_battle_screen() override;
+    std::unique_ptr<eng::Node> make_village_scene() override;
+    // No pause menu yet.
+    std::unique_ptr<eng::Node> make_pause_menu() override { return nullptr; }
+    std::unique_ptr<eng::Node> make_transitions() override;
+
+private:
+    game::Game& game_;
+    game::ThemeManager& theme_;
+};
+
+}  // namespace app

@@ -1,0 +1,192 @@
+#pragma once
+// The main game screen: the root of every run. It holds the village view and the three views of
+// the current floor (visibility mask, fog, lit), each in an off-screen viewport of its own shown
+// through a sprite, switches between village and dungeon behind circle wipes, builds each new floor
+// three times from one seed and size, opens the battle screen, turns the window-focus keys into
+// focus events, dims the lit view when the torchlight runs out, and plays the first-time
+// introduction and the death sequence. It talks to the rest of the game through the bus; the
+// scene loader creates it.
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "audio/audio_records.hpp"
+#include "core/global_enums.hpp"
+#include "core/torchlight_manager.hpp"
+#include "engine/canvas.hpp"
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+#include "engine/signal.hpp"
+#include "engine/task.hpp"
+#include "floor/generation_records.hpp"
+
+namespace eng {
+class Control;
+class Label;
+class NinePatchRect;
+class Node2D;
+class Viewport;
+class ViewportSprite;
+struct InputEvent;
+}  // namespace eng
+
+namespace game {
+
+class Character;
+class DungeonMapScene;
+class FullScreenMessageLayer;
+class Game;
+class MainScreenParts;
+class ThemeManager;
+
+class MainGameScreen final : public eng::Node {
+public:
+    // ---- layout (canvas pixels) ------------------------------------------------------------------
+    static constexpr eng::Vec2 MAP_WINDOW_POSITION{480, 24};
+    static constexpr eng::Vec2 MAP_WINDOW_SIZE{1416, 1032};
+    static constexpr float MAP_FRAME = 12;  // the panel frame's border
+    // The off-screen views are the size of the picture inside the frame.
+    static constexpr eng::Vec2i VIEW_SIZE{1392, 1008};
+    static constexpr eng::Vec2 TITLE_POSITION{24, 24};
+    static constexpr eng::Vec2 TITLE_SIZE{432, 72};
+    static constexpr int TITLE_FONT_SIZE = 40;
+    static constexpr eng::Vec2 MINIMAP_POSITION{24, 120};
+    static constexpr eng::Vec2 MINIMAP_SIZE{432, 432};
+    static constexpr int BATTLE_LAYER = 5;
+    static constexpr int TRANSITION_LAYER = 10;
+
+    // ---- rules and timings -----------------------------------------------------------------------
+    static constexpr std::array<int, 3> FLOOR_SIZES{3, 5, 7};
+    static constexpr int MIN_SEED = 2;
+    static constexpr int MAX_SEED = 9999;
+    static constexpr double SCREEN_FADE = 1.0;  // the entry's and the sequences' fades
+    static constexpr double INTRO_MUSIC_FADE = 5.0;
+    static constexpr double INTRO_HOLD = 3.0;
+    static constexpr double DEATH_MUSIC_FADE = 2.0;
+    static constexpr double DEATH_PAUSE = 0.5;
+    static constexpr double YOU_DIED_HOLD = 2.0;
+    static constexpr std::string_view YOU_DIED_TEXT = "you_died";
+    static constexpr std::string_view DUNGEON_TITLE_TEXT = "main_screen_dungeon_title";
+    static constexpr std::string_view VILLAGE_TITLE_TEXT = "main_screen_village_title";
+    // How long a sequence waits for a transition or the hero's death animation to report its end
+    // beyond its own length. A fade overtaken by another request never reports; the sequence then
+    // goes on, with a console line, instead of hanging.
+    static constexpr double TRANSITION_GRACE = 1.0;
+    static constexpr double WIPE_LIMIT = 3.0;
+    static constexpr double DEATH_ANIMATION_LIMIT = 5.0;
+
+    // The one input action per main window.
+    struct FocusKey {
+        std::string_view action;
+        GlobalEnums::MainUIwindow window;
+    };
+    static constexpr std::array<FocusKey, 6> FOCUS_KEYS{{
+        {"dungeon_window_focus", GlobalEnums::MainUIwindow::DUNGEON},
+        {"equipment_window_focus", GlobalEnums::MainUIwindow::EQUIPMENT},
+        {"character_window_focus", GlobalEnums::MainUIwindow::CHARACTER},
+        {"log_window_focus", GlobalEnums::MainUIwindow::LOG},
+        {"items_window_focus", GlobalEnums::MainUIwindow::ITEMS},
+        {"boss_window_focus", GlobalEnums::MainUIwindow::BOSS},
+    }};
+
+    // The Game, the parts, the floor scene and the themes must outlive the screen.
+    MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene, ThemeManager& theme);
+    ~MainGameScreen() override;
+    const char* type_name() const override { return "MainGameScreen"; }
+
+    // ---- set by the scene loader before the screen enters the tree -------------------------------
+    bool load_on_village = false;
+    bool load_on_first_time_intro = false;
+
+    // ---- operations --------------------------------------------------------------------------------
+    void prepare_new_dungeon(int starting_floor = 1);
+    void load_dungeon_map();
+    void load_dungeon_map_with_seed(int new_seed = -1, int map_size = 7);
+    void clear_current_maps();
+    void show_battle_screen(Character* character);
+    void show_dungeon_minimap();
+    void show_alt_minimap();
+    void window_focus(GlobalEnums::MainUIwindow window_to_focus);
+    // The sequences run on the frame loop and end with the screen.
+    eng::Task<> load_village_screen(GlobalEnums::VillageLoadState load_state);
+    eng::Task<> load_dungeon_screen();
+    eng::Task<> load_first_time_intro_screen();
+    eng::Task<> run_death_sequence();
+
+    // ---- what the screen holds ---------------------------------------------------------------------
+    // A floor stands in the lit view (not one queued to go).
+    bool has_floor() const;
+    eng::Node2D* visibility_container() const { return visibility_container_; }
+    eng::Node2D* fog_container() const { return fog_container_; }
+    eng::Node2D* lit_container() const { return lit_container_; }
+    eng::Node2D* village_container() const { return village_container_; }
+    eng::Viewport* lit_viewport() const { return lit_viewport_; }
+    eng::ViewportSprite* lit_texture() const { return lit_texture_; }
+    eng::ViewportSprite* fog_texture() const { return fog_texture_; }
+    eng::ViewportSprite* village_texture() const { return village_texture_; }
+    eng::Control* minimap_dungeon() const { return minimap_dungeon_; }
+    eng::Control* minimap_village() const { return minimap_village_; }
+    eng::Label* dungeon_title() const { return dungeon_title_; }
+    eng::Label* village_title() const { return village_title_; }
+    eng::CanvasLayer* battle_layer() const { return battle_layer_; }
+    FullScreenMessageLayer* message_layer() const { return message_layer_; }
+
+protected:
+    void ready() override;
+
+private:
+    void build_views();
+    void build_game_layer();
+    void connect_entry_events();
+    void open_first_view();
+    void add_pause_menu();
+
+    void show_dungeon_titles(bool dungeon);
+    void free_village();
+    void play_track(MusicTrack::Id track);
+    void on_torchlight_tier_changed(TorchlightTier tier);
+    void on_main_ui_window_focus(GlobalEnums::MainUIwindow window);
+    void apply_window_state(std::string_view state);
+    bool on_unhandled_input(eng::InputEvent& event);
+    void on_lit_generation_complete(const GenerationResult& result);
+    eng::Task<> recover_from_refused_floor(GenerationResult result);
+    // Waits for `signal` for at most `limit` seconds; true when it came.
+    eng::Task<bool> await_event(eng::Signal<>& signal, double limit, std::string_view what);
+
+    Game& game_;
+    MainScreenParts& parts_;
+    DungeonMapScene& dungeon_map_packed_scene_;
+    ThemeManager& theme_;
+
+    eng::Viewport* visibility_viewport_ = nullptr;
+    eng::Viewport* fog_viewport_ = nullptr;
+    eng::Viewport* lit_viewport_ = nullptr;
+    eng::Viewport* village_viewport_ = nullptr;
+    eng::Node2D* visibility_container_ = nullptr;
+    eng::Node2D* fog_container_ = nullptr;
+    eng::Node2D* lit_container_ = nullptr;
+    eng::Node2D* village_container_ = nullptr;
+    eng::Node2D* torch_masks_ = nullptr;
+
+    eng::CanvasLayer* game_layer_ = nullptr;
+    eng::Control* game_window_container_ = nullptr;
+    eng::NinePatchRect* dungeon_window_ = nullptr;
+    eng::ViewportSprite* fog_texture_ = nullptr;
+    eng::ViewportSprite* lit_texture_ = nullptr;
+    eng::ViewportSprite* village_texture_ = nullptr;
+    eng::Label* dungeon_title_ = nullptr;
+    eng::Label* village_title_ = nullptr;
+    eng::Control* minimap_dungeon_ = nullptr;
+    eng::Control* minimap_village_ = nullptr;
+    eng::CanvasLayer* battle_layer_ = nullptr;
+    FullScreenMessageLayer* message_layer_ = nullptr;
+    eng::CanvasLayer* transition_layer_ = nullptr;
+
+    eng::Connection battle_connection_;
+    eng::Connection stairs_connection_;
+    // A refused floor is rebuilt once at a size the generator takes; a second refusal (or a floor
+    // whose fallback failed) returns the player to the village.
+    bool rebuilding_refused_floor_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The parts of the main game screen that the subsystems above the dungeon build: the minimap
+// panels, the battle screen, the village scene and the pause menu. The screen cannot include their
+// headers, so it asks for them through this interface, which the composition root implements. Each
+// call makes a new part the screen then owns; a null part (one not built yet) is skipped.
+#include <memory>
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class MainScreenParts {
+public:
+    virtual ~MainScreenParts() = default;
+
+    // The floor's minimap with the floor indicator (shown in the dungeon); made once per screen.
+    virtual std::unique_ptr<eng::Node> make_dungeon_minimap() = 0;
+    // The panel shown instead in the village and in special rooms; made once per screen.
+    virtual std::unique_ptr<eng::Node> make_alt_minimap() = 0;
+    // One battle screen per battle; it takes its enemy from the run holder.
+    virtual std::unique_ptr<eng::Node> make_battle_screen() = 0;
+    // The village; when it enters the tree it announces village_screen_loaded and leaves any
+    // special room.
+    virtual std::unique_ptr<eng::Node> make_village_scene() = 0;
+    // The pause menu with the escape dispatcher, placed beside the screen at the top of the tree.
+    virtual std::unique_ptr<eng::Node> make_pause_menu() = 0;
+    // The screen transitions answering the bus (circle wipe, loading graphic, full-screen fade).
+    virtual std::unique_ptr<eng::Node> make_transitions() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "dungeon/scene_loader.hpp"
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/game_progress.hpp"
+#include "dungeon/main_game_screen.hpp"
+#include "engine/console.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace game {
+
+namespace {
+constexpr std::string_view LOG = "SceneLoader";
+}
+
+SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme)
+    : game_(game), parts_(parts), default_dungeon_map_(default_dungeon_map), theme_(theme) {}
+
+SceneLoader::~SceneLoader() = default;
+
+MainGameScreen* SceneLoader::screen() const {
+    if (screen_life_.expired() || !screen_ || screen_->is_queued_for_deletion()) return nullptr;
+    return screen_;
+}
+
+void SceneLoader::load_main_with_dungeon_map(std::string_view new_scene_path, std::string_view dungeon_map) {
+    if (new_scene_path != MAIN_GAME_SCREEN) {
+        eng::log_error(LOG, "No scene '" + std::string(new_scene_path) + "' to load; the current scene stays");
+        return;
+    }
+    // The default floor root is the only floor scene there is.
+    if (dungeon_map != GameManager::DEFAULT_DUNGEON_MAP) {
+        eng::log_error(LOG, "No floor scene '" + std::string(dungeon_map) + "'; the current scene stays");
+        return;
+    }
+    auto screen = std::make_unique<MainGameScreen>(game_, parts_, default_dungeon_map_, theme_);
+    const bool tutorial_done = game_.game_progress().tutorial_floor_complete;
+    screen->load_on_first_time_intro = !tutorial_done;
+    screen->load_on_village = tutorial_done;
+    // The scene shown now goes at the end of the frame; the new one is current from here on.
+    if (MainGameScreen* old = this->screen()) old->queue_free();
+    screen_ = static_cast<MainGameScreen*>(game_.tree().root()->add_child(std::move(screen)));
+    screen_life_ = screen_->life_token();
+}
+
+void SceneLoader::load_dungeon_map_with_seed(int new_seed, int map_size) {
+    if (MainGameScreen* s = screen()) s->load_dungeon_map_with_seed(new_seed, map_size);
+}
+
+void SceneLoader::load_dungeon_map() {
+    if (MainGameScreen* s = screen()) s->load_dungeon_map();
+}
+
+void SceneLoader::clear_current_maps() {
+    if (MainGameScreen* s = screen()) s->clear_current_maps();
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+// A headless Game on the virtual clock with the composition root's services (the real audio
+// manager on an unheard mixer, the scene loader, the screen's parts), and the main game screen
+// entered the way the title screen enters it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/composition.hpp"
+#include "app/screen_parts.hpp"
+#include "audio/audio_manager.hpp"
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/game_progress.hpp"
+#include "core/services/dungeon_screen_service.hpp"
+#include "core/signal_bus.hpp"
+#include "dungeon/main_game_screen.hpp"
+#include "dungeon/scene_loader.hpp"
+#include "floor/floor_root.hpp"
+#include "support/game_driver.hpp"
+#include "ui/theme_manager.hpp"
+
+namespace dungeon_test {
+
+struct ScreenWorld {
+    // Declared first: outlives the Game.
+    app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
+    std::unique_ptr<testing_support::GameDriver> driver;
+
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}) {
+        game::GameOptions options;
+        options.services = services.factories();
+        driver = testing_support::GameDriver::with_game(std::move(options), before);
+    }
+
+    game::Game& game() { return driver->game(); }
+    game::SignalBus& bus() { return game().signal_bus(); }
+    game::GameManager& manager() { return game().game_manager(); }
+    game::GameProgress& progress() { return game().game_progress(); }
+    game::SceneLoader& loader() { return static_cast<game::SceneLoader&>(game().dungeon_screens()); }
+    game::MainGameScreen* screen() { return loader().screen(); }
+    game::AudioManager& audio() { return *game::AudioManager::of(game()); }
+    game::GameState::State state() { return manager().state.current_state(); }
+
+    // A hero and a run, then the screen, as the title's New game or Continue hand over.
+    game::MainGameScreen* enter(bool tutorial_done) {
+        driver->step();  // the first frame: the music's boot track, as in play
+        progress().tutorial_floor_complete = tutorial_done;
+        manager().set_hero();
+        manager().new_run();
+        loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
+        return screen();
+    }
+    // Runs until the wipe has opened on the map; false after a minute.
+    bool until_explore() {
+        return driver->run_until([&] { return state() == game::GameState::State::EXPLORE; }, 60.0);
+    }
+    // The lit view's floor root standing now (not one queued to go).
+    game::FloorRoot* lit_floor() {
+        for (const auto& child : screen()->lit_container()->children())
+            if (!child->is_queued_for_deletion()) return dynamic_cast<game::FloorRoot*>(child.get());
+        return nullptr;
+    }
+    // From the village (tutorial done) into a standing floor with the map in play.
+    bool into_dungeon() {
+        enter(true);
+        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0)) return false;
+        bus().load_dungeon_screen.emit();
+        return driver->run_until([&] { return lit_floor() && lit_floor()->floor_complete(); }, 60.0) && until_explore();
+    }
+};
+
+}  // namespace dungeon_test
