@@ -62,6 +62,8 @@ private:
     static bool is_hero(const eng::Area2D* body);
 
     Game& game_;
+    // The tree may outlive the Game: a component leaving a tree whose Game is gone touches none of it.
+    std::weak_ptr<void> game_life_;
     eng::Area2D* area_2d_ = nullptr;
     InteractPrompt* prompt_ = nullptr;
     std::weak_ptr<void> prompt_life_;
