@@ -5,6 +5,7 @@
 
 #include "core/services/animator_service.hpp"
 #include "core/wallet.hpp"
+#include "dungeon/interaction/hide_component.hpp"
 #include "dungeon/interaction/interact_component.hpp"
 #include "dungeon/interaction/interact_prompt.hpp"
 #include "dungeon/interaction/object_randomizer.hpp"
@@ -97,6 +98,20 @@ TEST(Interaction, APromptGoesDownWhenItsThingLeavesTheTree) {
     // The prompt stays in the prompt layer until the maps are cleared, hidden.
     ASSERT_FALSE(prompt_life.expired());
     EXPECT_FALSE(prompt->is_visible());
+}
+
+TEST(Interaction, SceneryHidesWhileTheHeroIsBehindIt) {
+    ObjectWorld w;
+    ASSERT_TRUE(w.start());
+    auto* pillar = w.holder->add<eng::Sprite>("Pillar");
+    auto* shape = w.holder->add<eng::Area2D>("Shape");
+    shape->set_position({500, 500});
+    shape->set_size({68, 136});
+    w.holder->add<game::HideComponent>(pillar, shape);
+    w.hero_to({534, 560});
+    EXPECT_FALSE(pillar->is_visible());
+    w.hero_to(ObjectWorld::FAR_AWAY);
+    EXPECT_TRUE(pillar->is_visible());
 }
 
 TEST(Interaction, RemovalChancesOverManyDraws) {
