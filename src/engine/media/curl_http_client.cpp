@@ -130,6 +130,14 @@ HttpStartResult CurlHttpClient::start(HttpRequest request, HttpDone done) {
 void CurlHttpClient::poll() {
     Impl& m = *impl_;
     if (m.transfers.empty()) return;
+    // Walking every transfer costs about a microsecond each, so a frame in which no socket is ready
+    // and no timer of libcurl's is due (most frames while answers are awaited) skips the walk.
+    long due_ms = -1;
+    curl_multi_timeout(m.multi, &due_ms);
+    if (due_ms != 0) {
+        int ready = 0;
+        if (curl_multi_wait(m.multi, nullptr, 0, 0, &ready) == CURLM_OK && ready == 0) return;
+    }
     int running = 0;
     curl_multi_perform(m.multi, &running);
 
