@@ -22,8 +22,8 @@ std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {
     return std::make_unique<VillageStandIn>(game_);
 }
 
-std::unique_ptr<eng::Node> AppScreenParts::make_transitions() {
-    return std::make_unique<TransitionsStandIn>(game_);
+std::unique_ptr<eng::Node> AppScreenParts::make_overlay_canvas() {
+    return std::make_unique<OverlayCanvasStandIn>(game_);
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The main game screen's parts as this build has them: the BOSS window panel with the minimap, and
-// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village and the pause
-// menu exist.
+// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village, the overlay
+// canvas and the pause menu exist.
 #include "dungeon/main_screen_parts.hpp"
 
 namespace game {
@@ -21,7 +21,7 @@ public:
     std::unique_ptr<eng::Node> make_village_scene() override;
     // No pause menu yet.
     std::unique_ptr<eng::Node> make_pause_menu() override { return nullptr; }
-    std::unique_ptr<eng::Node> make_transitions() override;
+    std::unique_ptr<eng::Node> make_overlay_canvas() override;
 
 private:
     game::Game& game_;

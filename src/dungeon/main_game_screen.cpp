@@ -17,11 +17,14 @@
 #include "engine/input.hpp"
 #include "engine/label.hpp"
 #include "engine/random.hpp"
+#include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/viewport.hpp"
 #include "floor/dungeon_generator.hpp"
 #include "floor/floor_root.hpp"
+#include "ui/circle_wipe.hpp"
+#include "ui/loading_graphic.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -59,8 +62,7 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     build_game_layer();
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
     message_layer_ = add<FullScreenMessageLayer>(theme_);
-    transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);
-    if (auto transitions = parts_.make_transitions()) transition_layer_->add_child(std::move(transitions));
+    build_transitions();
 }
 
 MainGameScreen::~MainGameScreen() = default;
@@ -125,6 +127,8 @@ void MainGameScreen::build_game_layer() {
         label->set_horizontal_alignment(eng::HAlign::CENTER);
         label->set_vertical_alignment(eng::VAlign::CENTER);
         label->set_text_key(std::string(key));
+        // Its yellow is the palette's high tone, drawn through a material the theme writes.
+        label->set_material(std::make_shared<eng::Material>());
         return label;
     };
     dungeon_title_ = title("LeftSideDungeonTitle", DUNGEON_TITLE_TEXT);
@@ -148,6 +152,8 @@ void MainGameScreen::build_game_layer() {
 void MainGameScreen::ready() {
     connect_entry_events();
     apply_window_state(ThemeManager::ACTIVE);
+    theme_.apply_state(*dungeon_title_, ThemeManager::ACTIVE);
+    theme_.apply_state(*village_title_, ThemeManager::ACTIVE);
     game_.game_manager().state.set_current_state(State::VILLAGE);
     open_first_view();
     add_pause_menu();
@@ -208,6 +214,19 @@ void MainGameScreen::add_pause_menu() {
     for (const auto& child : top->children())
         if (child->name() == menu->name() && child.get() != this) child->queue_free();
     top->add_child(std::move(menu));
+}
+
+void MainGameScreen::build_transitions() {
+    SignalBus& bus = game_.signal_bus();
+    wipe_layer_ = add<eng::CanvasLayer>("CircleWipeLayer", WIPE_LAYER);
+    wipe_ = wipe_layer_->add<CircleWipe>(bus, game_.game_manager());
+    // Drawn over the closed circle, in the middle of the screen.
+    loading_graphic_ = wipe_layer_->add<LoadingGraphic>(bus, theme_);
+    loading_graphic_->set_position({eng::Renderer::CANVAS_W / 2, eng::Renderer::CANVAS_H / 2});
+    fade_layer_ = add<eng::CanvasLayer>("FullScreenFadeLayer", FADE_LAYER);
+    fade_ = fade_layer_->add<FullScreenFade>(bus, game_.c_pan());
+    overlay_layer_ = add<eng::CanvasLayer>("OverlayLayer", OVERLAY_LAYER);
+    if (auto overlay = parts_.make_overlay_canvas()) overlay_layer_->add_child(std::move(overlay));
 }
 
 // ---- floors ---------------------------------------------------------------------------------------
@@ -383,6 +402,14 @@ eng::Task<bool> MainGameScreen::await_event(eng::Signal<>& signal, double limit,
     co_return came;
 }
 
+eng::Task<> MainGameScreen::fade_and_wait(FadeDirection direction, std::string_view sequence) {
+    const bool finished = co_await game::full_screen_fade(game_.signal_bus(), direction, SCREEN_FADE);
+    if (finished) co_return;
+    // Another part's fade request stopped ours, which will never report its end.
+    eng::log_warn(LOG, fmt::format("the fade {} of {} was overtaken by another fade request; the sequence goes on",
+                                   direction == FadeDirection::IN ? "in" : "out", sequence));
+}
+
 eng::Task<> MainGameScreen::load_village_screen(VillageLoadState load_state) {
     SignalBus& bus = game_.signal_bus();
     game_.game_manager().set_current_screen(Screen::VILLAGE);
@@ -398,7 +425,8 @@ eng::Task<> MainGameScreen::load_village_screen(VillageLoadState load_state) {
     }
     bus.circle_wipe_out.emit();
     if (load_state != VillageLoadState::NEW_RUN) co_return;
-    co_await await_event(bus.circle_wipe_out_finished, WIPE_LIMIT, "circle_wipe_out_finished");
+    // The wipe is part of this screen and answers every request.
+    co_await bus.circle_wipe_out_finished;
     bus.show_message_new_legend_steps.emit();
 }
 
@@ -407,7 +435,7 @@ eng::Task<> MainGameScreen::load_dungeon_screen() {
     GameManager& manager = game_.game_manager();
     const bool resume = has_floor();
     bus.circle_wipe_in.emit();
-    co_await await_event(bus.circle_wipe_in_finished, WIPE_LIMIT, "circle_wipe_in_finished");
+    co_await bus.circle_wipe_in_finished;
     play_track(MusicTrack::Id::DUNGEON);
     if (!resume) {
         show_dungeon_minimap();
@@ -435,9 +463,7 @@ eng::Task<> MainGameScreen::load_first_time_intro_screen() {
     message_layer_->show_authored();
     if (AudioManager* audio = AudioManager::of(game_)) audio->music_fade_out(INTRO_MUSIC_FADE);
     co_await eng::wait(INTRO_HOLD);
-    bus.full_screen_fade_in_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_in_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_in_finished");
+    co_await fade_and_wait(FadeDirection::IN, "the introduction");
     message_layer_->hide_message();
     bus.full_screen_fade_out_requested.emit(SCREEN_FADE);
     // The floor configuration's roll comes with the flavoured floors; the tutorial floor's layout
@@ -452,18 +478,12 @@ eng::Task<> MainGameScreen::run_death_sequence() {
     co_await eng::wait(DEATH_PAUSE);
     bus.play_hero_on_map_death_animation.emit();
     co_await await_event(bus.hero_death_animation_finished, DEATH_ANIMATION_LIMIT, "hero_death_animation_finished");
-    bus.full_screen_fade_in_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_in_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_in_finished");
+    co_await fade_and_wait(FadeDirection::IN, "the death sequence");
     play_track(MusicTrack::Id::SILENT);
     message_layer_->show_message(std::string(YOU_DIED_TEXT));
-    bus.full_screen_fade_out_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_out_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_out_finished");
+    co_await fade_and_wait(FadeDirection::OUT, "the death sequence");
     co_await eng::wait(YOU_DIED_HOLD);
-    bus.full_screen_fade_in_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_in_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_in_finished");
+    co_await fade_and_wait(FadeDirection::IN, "the death sequence");
     play_track(MusicTrack::Id::TITLE);
     message_layer_->hide_message();
     bus.show_overlay_death_summary.emit();
