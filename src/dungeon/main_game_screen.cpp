@@ -13,6 +13,7 @@
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/full_screen_message_layer.hpp"
 #include "dungeon/main_screen_parts.hpp"
+#include "dungeon/view_effects/view_effects.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
@@ -60,6 +61,8 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     set_scene_root(true);
     build_views();
     build_game_layer();
+    add_view_effects(
+        game_, {.lit_view = *lit_viewport_, .lit_picture = *lit_texture_, .visibility_view = *visibility_viewport_});
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
     message_layer_ = add<FullScreenMessageLayer>(theme_);
     build_transitions();

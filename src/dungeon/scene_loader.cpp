@@ -4,6 +4,7 @@
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "dungeon/view_effects/floor_camera.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -14,7 +15,11 @@ constexpr std::string_view LOG = "SceneLoader";
 }
 
 SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme)
-    : game_(game), parts_(parts), default_dungeon_map_(default_dungeon_map), theme_(theme) {}
+    : game_(game),
+      parts_(parts),
+      default_dungeon_map_(default_dungeon_map),
+      theme_(theme),
+      screen_shake_(game.signal_bus(), game.tree()) {}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -41,6 +46,10 @@ void SceneLoader::load_main_with_dungeon_map(std::string_view new_scene_path, st
     if (MainGameScreen* old = this->screen()) old->queue_free();
     screen_ = static_cast<MainGameScreen*>(game_.tree().root()->add_child(std::move(screen)));
     screen_life_ = screen_->life_token();
+}
+
+bool SceneLoader::camera_panning() const {
+    return FloorCamera::any_panning(game_.tree());
 }
 
 void SceneLoader::load_dungeon_map_with_seed(int new_seed, int map_size) {
