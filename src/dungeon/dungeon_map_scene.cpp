@@ -1,11 +1,17 @@
 #include "dungeon/dungeon_map_scene.hpp"
 
+#include "dungeon/hero/hero_actor.hpp"
 #include "floor/floor_root.hpp"
+#include "floor/floor_services.hpp"
 
 namespace game {
 
 std::unique_ptr<FloorRoot> DefaultDungeonMap::instantiate() {
-    return std::make_unique<FloorRoot>(game_, floor_);
+    return std::make_unique<FloorRoot>(game_, floor_, this);
+}
+
+std::unique_ptr<eng::Node2D> DefaultDungeonMap::make_hero_body() {
+    return std::make_unique<HeroActor>(game_, floor_.master_grid_manager);
 }
 
 }  // namespace game
