@@ -75,10 +75,11 @@ struct HeroScene {
     void frames_until(Pred pred) {
         for (int i = 0; i < 120 * 60 && !pred(); ++i) tree.step(TICK);
     }
-    // Holds the walking direction, turning round at a wall (left <-> right, then up <-> down).
+    // Holds the walking direction, turning round at a wall (left <-> right, then up <-> down). The
+    // probe is read only when the hero may step, as the hero reads it himself.
     void hold_walk() {
         eng::Input& input = tree.input();
-        if (hero->probe(direction)->is_colliding()) {
+        if (hero->can_move() && hero->probe(direction)->is_colliding()) {
             input.action_release(game::HeroActor::DIRECTIONS[direction].action);
             direction = direction == 3 ? 2 : direction == 2 ? 1 : direction == 1 ? 0 : 3;
         }
@@ -124,5 +125,29 @@ void BM_HeroStepFrame(benchmark::State& state) {
     eng::set_console_quiet(false);
 }
 BENCHMARK(BM_HeroStepFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The parts of a step: what the listeners of player_moved take, and one probe.
+void BM_PlayerMovedListeners(benchmark::State& state) {
+    eng::set_console_quiet(true);
+    HeroScene scene;
+    for (auto _ : state) scene.game->signal_bus().player_moved.emit();
+    eng::set_console_quiet(false);
+}
+BENCHMARK(BM_PlayerMovedListeners)->Unit(benchmark::kMicrosecond);
+
+void BM_HeroProbe(benchmark::State& state) {
+    eng::set_console_quiet(true);
+    HeroScene scene;
+    for (auto _ : state) benchmark::DoNotOptimize(scene.hero->probe(3)->is_colliding());
+    state.counters["doors_and_blockers"] = static_cast<double>(scene.tree.get_nodes_in_group("door").size() +
+                                                               scene.tree.get_nodes_in_group("blocker").size());
+    state.counters["nodes"] = static_cast<double>(scene.tree.node_count());
+    eng::set_console_quiet(false);
+}
+BENCHMARK(BM_HeroProbe)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -83,7 +83,7 @@ void HeroActor::build_scene() {
 
     for (std::size_t i = 0; i < 4; ++i) {
         static constexpr const char* NAMES[4] = {"Up", "Down", "Left", "Right"};
-        probes_[i] = add<HeroProbe>(NAMES[i], DIRECTIONS[i].step, grid_);
+        probes_[i] = add<HeroProbe>(NAMES[i], DIRECTIONS[i].step, grid_, blocker_tiles_);
     }
 
     body_ = add_area(this, "Body", BODY_SIZE, BODY_LAYER);

@@ -22,6 +22,7 @@
 #include "core/game_manager.hpp"
 #include "core/global_enums.hpp"
 #include "core/torchlight_manager.hpp"
+#include "dungeon/hero/hero_probe.hpp"
 #include "engine/math.hpp"
 #include "engine/node2d.hpp"
 #include "engine/task.hpp"
@@ -37,7 +38,6 @@ class Timer;
 namespace game {
 
 class Game;
-class HeroProbe;
 class MasterGridManager;
 
 enum class CharacterState { EXPLORING, RESTING };
@@ -195,6 +195,7 @@ private:
     eng::Area2D* aggro_area_ = nullptr;
     eng::Area2D* spawn_safety_zone_ = nullptr;
     std::weak_ptr<void> spawn_safety_life_;
+    BlockerTiles blocker_tiles_;
     HeroProbe* probes_[4] = {};
 };
 

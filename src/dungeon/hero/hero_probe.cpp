@@ -8,8 +8,29 @@
 
 namespace game {
 
-HeroProbe::HeroProbe(std::string name, eng::Vec2i direction, MasterGridManager& grid)
-    : eng::Node2D(std::move(name)), direction_(direction), grid_(grid) {}
+bool BlockerTiles::contains(eng::SceneTree& tree, eng::Vec2i tile) {
+    const std::vector<eng::Node*> doors = tree.get_nodes_in_group("door");
+    const std::vector<eng::Node*> blockers = tree.get_nodes_in_group("blocker");
+    if (version_ != tree.structure_version() || doors_ != doors.size() || blockers_ != blockers.size()) {
+        version_ = tree.structure_version();
+        doors_ = doors.size();
+        blockers_ = blockers.size();
+        tiles_.clear();
+        for (const auto* group : {&doors, &blockers}) {
+            for (eng::Node* n : *group) {
+                const auto* body = dynamic_cast<const eng::Node2D*>(n);
+                if (body && !body->is_queued_for_deletion())
+                    tiles_.push_back(MasterGridManager::world_pos_to_world_tile(body->global_position()));
+            }
+        }
+    }
+    for (eng::Vec2i t : tiles_)
+        if (t == tile) return true;
+    return false;
+}
+
+HeroProbe::HeroProbe(std::string name, eng::Vec2i direction, MasterGridManager& grid, BlockerTiles& blockers)
+    : eng::Node2D(std::move(name)), direction_(direction), grid_(grid), blockers_(blockers) {}
 
 eng::Vec2i HeroProbe::target_tile() const {
     return MasterGridManager::world_pos_to_world_tile(global_position()) + direction_;
@@ -23,20 +44,8 @@ bool HeroProbe::is_colliding() const {
     if (nav->is_point_solid(to)) return true;
     // The step search's own wall test: both tiles in rooms and no wall flag between them.
     if (!NavComponent(grid_, this).can_move_between_world_tiles(from, to)) return true;
-    return occupied(to);
-}
-
-bool HeroProbe::occupied(eng::Vec2i tile) const {
     eng::SceneTree* t = tree();
-    if (!t) return false;
-    for (const char* group : {"door", "blocker"}) {
-        for (eng::Node* n : t->get_nodes_in_group(group)) {
-            const auto* body = dynamic_cast<const eng::Node2D*>(n);
-            if (!body || body->is_queued_for_deletion()) continue;
-            if (MasterGridManager::world_pos_to_world_tile(body->global_position()) == tile) return true;
-        }
-    }
-    return false;
+    return t && blockers_.contains(*t, to);
 }
 
 std::string HeroProbe::debug_properties() const {
