@@ -3,10 +3,12 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
+#include "dungeon/hero/hero_actor.hpp"
 #include "dungeon/main_game_screen.hpp"
 #include "dungeon/view_effects/floor_camera.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_tree.hpp"
+#include "floor/floor_root.hpp"
 
 namespace game {
 
@@ -58,6 +60,24 @@ void SceneLoader::load_dungeon_map_with_seed(int new_seed, int map_size) {
 
 void SceneLoader::load_dungeon_map() {
     if (MainGameScreen* s = screen()) s->load_dungeon_map();
+}
+
+HeroActor* SceneLoader::floor_hero() const {
+    MainGameScreen* s = screen();
+    if (!s || !s->lit_container()) return nullptr;
+    for (const auto& child : s->lit_container()->children()) {
+        if (child->is_queued_for_deletion()) continue;
+        if (auto* root = dynamic_cast<FloorRoot*>(child.get())) return dynamic_cast<HeroActor*>(root->hero());
+    }
+    return nullptr;
+}
+
+void SceneLoader::disable_hero_movement() {
+    if (HeroActor* hero = floor_hero()) hero->disable_movement();
+}
+
+void SceneLoader::enable_hero_movement() {
+    if (HeroActor* hero = floor_hero()) hero->enable_movement();
 }
 
 void SceneLoader::clear_current_maps() {

@@ -19,6 +19,7 @@ namespace game {
 
 class DungeonMapScene;
 class Game;
+class HeroActor;
 class MainGameScreen;
 class MainScreenParts;
 class ThemeManager;
@@ -36,15 +37,17 @@ public:
     void load_dungeon_map_with_seed(int new_seed = -1, int map_size = 7) override;
     void load_dungeon_map() override;
     void clear_current_maps() override;
-    // The hero's map actor holds its own movement; the stand-in body has none to stop.
-    void disable_hero_movement() override {}
-    void enable_hero_movement() override {}
+    // The map actor of the floor standing on the screen shown now.
+    void disable_hero_movement() override;
+    void enable_hero_movement() override;
     // No floor configuration overrides the size until the flavoured floors exist.
     int map_size_override() const override { return 0; }
     bool camera_panning() const override;
 
     // The main game screen in the tree now; null before the first load or once it is gone.
     MainGameScreen* screen() const;
+    // The hero's map actor of that screen's standing floor; null without one.
+    HeroActor* floor_hero() const;
 
 private:
     Game& game_;

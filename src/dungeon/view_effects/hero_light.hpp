@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "dungeon/hero/hero_light_follower.hpp"
 #include "engine/node2d.hpp"
 
 namespace eng {
@@ -18,7 +19,7 @@ namespace game {
 class GameManager;
 class TorchlightManager;
 
-class HeroLight final : public eng::Node2D {
+class HeroLight final : public eng::Node2D, public HeroLightFollower {
 public:
     static constexpr std::string_view GROUP = "hero_torch_mask";
     static constexpr std::string_view PICTURE = "Dungeons/Utilities/hero_light.png";
@@ -34,7 +35,7 @@ public:
 
     // Puts the light at the hero's place plus the camera's step offset; the hero calls it at each
     // frame of its step slide.
-    void sync_position();
+    void sync_position() override;
 
     // The scale last aimed at.
     double target_scale() const { return target_scale_; }
