@@ -22,7 +22,12 @@
 #include "engine/viewport.hpp"
 #include "floor/dungeon_generator.hpp"
 #include "floor/floor_root.hpp"
+#include "ui/popups/combat_alert_canvas_layer.hpp"
+#include "ui/popups/notification_overaly_layer.hpp"
 #include "ui/theme_manager.hpp"
+#include "ui/widgets/screen_effect_canvas.hpp"
+#include "ui/widgets/status_labels.hpp"
+#include "ui/widgets/tutorial_arrow.hpp"
 
 namespace game {
 
@@ -59,6 +64,7 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     build_game_layer();
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
     message_layer_ = add<FullScreenMessageLayer>(theme_);
+    build_popups_and_widgets();
     transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);
     if (auto transitions = parts_.make_transitions()) transition_layer_->add_child(std::move(transitions));
 }
@@ -141,6 +147,28 @@ void MainGameScreen::build_game_layer() {
     minimap_dungeon_ = minimap("MinimapGridContainerDungeon", parts_.make_dungeon_minimap());
     minimap_village_ = minimap("MinimapGridContainerVillage", parts_.make_alt_minimap());
     minimap_dungeon_->hide();
+}
+
+// Before the screen enters the tree: the screen-effect layer is listening when ready() sends the
+// saved CRT switch.
+void MainGameScreen::build_popups_and_widgets() {
+    prompt_canvas_ = dungeon_window_->add<eng::Control>("InteractPopupCanvas");
+    prompt_canvas_->set_rect(
+        {{MAP_FRAME, MAP_FRAME}, {static_cast<float>(VIEW_SIZE.x), static_cast<float>(VIEW_SIZE.y)}});
+    prompt_canvas_->set_mouse_filter(eng::MouseFilter::IGNORE);
+    prompt_canvas_->add_to_group(std::string(PROMPT_CANVAS_GROUP));
+
+    saving_indicator_ = game_layer_->add<SavingIndicator>(game_.signal_bus());
+    saving_indicator_->set_rect({SAVING_INDICATOR_POSITION, SAVING_INDICATOR_SIZE});
+    for (auto [id, at] :
+         {std::pair{QUEST_ARROW_ID, QUEST_ARROW_POSITION}, std::pair{CONSUMABLE_ARROW_ID, CONSUMABLE_ARROW_POSITION}}) {
+        auto* arrow = game_layer_->add<TutorialArrow>(game_.signal_bus(), theme_, std::string(id));
+        arrow->set_position(at);
+    }
+
+    combat_alert_layer_ = add<CombatAlertCanvasLayer>(game_, theme_);
+    notification_layer_ = add<NotificationOverlayLayer>(game_, theme_);
+    screen_effects_ = add<ScreenEffectCanvas>(game_.signal_bus());
 }
 
 // ---- entering the tree ----------------------------------------------------------------------------
