@@ -13,6 +13,7 @@
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
+#include "ui/fonts/font_manager.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace app {
@@ -69,6 +70,7 @@ game::ServiceFactories GameServices::factories() {
         dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };
+    f.fonts = game::FontManager::factory();
     if (options_.first_screen)
         f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
             return std::make_unique<FirstScreen>(game);
