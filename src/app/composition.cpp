@@ -66,7 +66,7 @@ game::ServiceFactories GameServices::factories() {
     f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
-        parts_ = std::make_unique<AppScreenParts>(game, *theme_);
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
         dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };

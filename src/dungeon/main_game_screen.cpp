@@ -61,6 +61,7 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     message_layer_ = add<FullScreenMessageLayer>(theme_);
     transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);
     if (auto transitions = parts_.make_transitions()) transition_layer_->add_child(std::move(transitions));
+    if (auto touch = parts_.make_touch_controls()) add_child(std::move(touch));
 }
 
 MainGameScreen::~MainGameScreen() = default;

@@ -28,6 +28,8 @@ public:
     virtual std::unique_ptr<eng::Node> make_pause_menu() = 0;
     // The screen transitions answering the bus (circle wipe, loading graphic, full-screen fade).
     virtual std::unique_ptr<eng::Node> make_transitions() = 0;
+    // The on-screen touch controls, a layer of their own over the screen; none where not wanted.
+    virtual std::unique_ptr<eng::Node> make_touch_controls() { return nullptr; }
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/label.hpp"
 #include "engine/viewport.hpp"
 #include "screen_world.hpp"
+#include "ui/touch/touch_controls.hpp"
 
 namespace {
 
@@ -295,3 +296,16 @@ TEST(MainGameScreen, AfterADeathTheViewsAreGoneBeforeTheVillageLoads) {
 }
 
 }  // namespace
+
+TEST(MainGameScreen, TheTouchControlsStandOverTheScreenShownFromTheStartOnlyOnMobile) {
+    for (bool mobile : {false, true}) {
+        ScreenWorld w({}, mobile);
+        game::MainGameScreen* screen = w.enter(true);
+        auto* touch = dynamic_cast<game::TouchControls*>(screen->find_child("TouchControls"));
+        ASSERT_NE(touch, nullptr);
+        EXPECT_EQ(touch->is_visible(), mobile);
+        EXPECT_GT(touch->layer(), game::MainGameScreen::TRANSITION_LAYER);
+        w.bus().toggle_touch_controls.emit(!mobile);
+        EXPECT_EQ(touch->is_visible(), !mobile);
+    }
+}
