@@ -28,7 +28,7 @@ std::unique_ptr<eng::Node> AppScreenParts::make_transitions() {
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_touch_controls() {
-    return std::make_unique<game::TouchControls>(game_, mobile_);
+    return std::make_unique<game::TouchControls>(game_, theme_, mobile_);
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "engine/button.hpp"
 #include "engine/touch_button.hpp"
 #include "engine/ui_support.hpp"
+#include "ui/theme_manager.hpp"
 #include "ui_driver.hpp"
 
 using namespace game;
@@ -24,9 +25,10 @@ using Kind = GlobalEnums::ConsumableItem;
 namespace {
 
 struct TouchGame : ui_test::UiGame {
+    ThemeManager themes{game().resources()};
     TouchControls* touch = nullptr;
 
-    void make_controls(bool shown = true) { touch = d().root()->add<TouchControls>(game(), shown); }
+    void make_controls(bool shown = true) { touch = d().root()->add<TouchControls>(game(), themes, shown); }
     eng::TouchButton& button(Button which) { return *touch->button(which); }
 
     // A finger down on the button's middle and lifted a few frames later; whether the action was

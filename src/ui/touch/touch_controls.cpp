@@ -7,7 +7,9 @@
 #include "core/signal_bus.hpp"
 #include "engine/button.hpp"
 #include "engine/control.hpp"
+#include "engine/material.hpp"
 #include "engine/touch_button.hpp"
+#include "ui/theme_manager.hpp"
 
 namespace game {
 
@@ -50,8 +52,12 @@ eng::Rect2 frame_region(std::size_t row, int frame) {
 
 }  // namespace
 
-TouchControls::TouchControls(Game& game, bool shown) : eng::CanvasLayer("TouchControls", LAYER), game_(game) {
+TouchControls::TouchControls(Game& game, ThemeManager& theme, bool shown)
+    : eng::CanvasLayer("TouchControls", LAYER), game_(game) {
     build_buttons();
+    // One material for the set: the buttons draw with the nearest one above them.
+    buttons_root_->set_material(std::make_shared<eng::Material>());
+    theme.apply_state(*buttons_root_, ThemeManager::ACTIVE);
     // The consumables start disabled and the first stock check decides.
     for (const StockRow& row : STOCK) button(row.button)->set_disabled(true);
     check_stock();

@@ -20,6 +20,7 @@ class TouchButton;
 namespace game {
 
 class Game;
+class ThemeManager;
 
 class TouchControls final : public eng::CanvasLayer {
 public:
@@ -49,8 +50,8 @@ public:
     }};
 
     // `shown`: the set's visibility until the first toggle_touch_controls (mobile devices show it).
-    // The Game must outlive the layer.
-    TouchControls(Game& game, bool shown);
+    // The buttons draw in the "active" palette. The Game and the themes must outlive the layer.
+    TouchControls(Game& game, ThemeManager& theme, bool shown);
     const char* type_name() const override { return "TouchControls"; }
 
     eng::TouchButton* button(Button which) const { return buttons_[static_cast<std::size_t>(which)]; }
