@@ -13,7 +13,9 @@ namespace app {
 
 class AppScreenParts final : public game::MainScreenParts {
 public:
-    AppScreenParts(game::Game& game, game::ThemeManager& theme) : game_(game), theme_(theme) {}
+    // `mobile`: the touch controls show from the start.
+    AppScreenParts(game::Game& game, game::ThemeManager& theme, bool mobile = false)
+        : game_(game), theme_(theme), mobile_(mobile) {}
 
     std::unique_ptr<eng::Node> make_dungeon_minimap() override;
     std::unique_ptr<eng::Node> make_alt_minimap() override;
@@ -22,10 +24,12 @@ public:
     // No pause menu yet.
     std::unique_ptr<eng::Node> make_pause_menu() override { return nullptr; }
     std::unique_ptr<eng::Node> make_overlay_canvas() override;
+    std::unique_ptr<eng::Node> make_touch_controls() override;
 
 private:
     game::Game& game_;
     game::ThemeManager& theme_;
+    bool mobile_;
 };
 
 }  // namespace app

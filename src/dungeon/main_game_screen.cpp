@@ -72,6 +72,7 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     message_layer_ = add<FullScreenMessageLayer>(theme_);
     build_popups_and_widgets();
     build_transitions();
+    if (auto touch = parts_.make_touch_controls()) add_child(std::move(touch));
 }
 
 MainGameScreen::~MainGameScreen() = default;

@@ -24,10 +24,12 @@ namespace dungeon_test {
 
 struct ScreenWorld {
     // Declared first: outlives the Game.
-    app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
+    app::GameServices services;
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}) {
+    // `mobile`: as on a phone or tablet.
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}, bool mobile = false)
+        : services({.audio_device = false, .analytics = false, .first_screen = false, .mobile = mobile}) {
         game::GameOptions options;
         options.services = services.factories();
         driver = testing_support::GameDriver::with_game(std::move(options), before);
