@@ -15,6 +15,8 @@
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
+#include "ui/animator.hpp"
+#include "ui/fonts/font_manager.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace app {
@@ -55,6 +57,9 @@ GameServices::~GameServices() {
 game::ServiceFactories GameServices::factories() {
     game::ServiceFactories f;
     f.audio = game::AudioManager::factory(mixer_);
+    f.animator = [](game::Game& game) -> std::unique_ptr<game::AnimatorService> {
+        return std::make_unique<game::Animator>(game);
+    };
     if (options_.analytics) {
         const eng::Settings settings =
             eng::Settings::load(game::ResourceCache::default_res_root() / eng::Settings::RESOURCE_PATH);
@@ -70,11 +75,12 @@ game::ServiceFactories GameServices::factories() {
     f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
-        parts_ = std::make_unique<AppScreenParts>(game, *theme_);
-        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *floor_overrides_, *chest_window_);
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
+        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_overrides_, *chest_window_);
         dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, map_objects_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };
+    f.fonts = game::FontManager::factory();
     if (options_.first_screen)
         f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
             return std::make_unique<FirstScreen>(game);

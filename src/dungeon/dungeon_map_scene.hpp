@@ -3,6 +3,8 @@
 // makes the real floor root on the game's floor services; tests give the screen their own.
 #include <memory>
 
+#include "floor/hero_body_maker.hpp"
+
 namespace game {
 
 class FloorRoot;
@@ -17,13 +19,15 @@ public:
     virtual std::unique_ptr<FloorRoot> instantiate() = 0;
 };
 
-class DefaultDungeonMap final : public DungeonMapScene {
+// Its roots' lit views get the hero's map actor.
+class DefaultDungeonMap final : public DungeonMapScene, public HeroBodyMaker {
 public:
     // All three must outlive every root made; the lit view's rooms take their objects from
     // `objects` (stand-in markers without one).
     DefaultDungeonMap(Game& game, FloorServices& floor, MapObjectFactory* objects = nullptr)
         : game_(game), floor_(floor), objects_(objects) {}
     std::unique_ptr<FloorRoot> instantiate() override;
+    std::unique_ptr<eng::Node2D> make_hero_body() override;
 
 private:
     Game& game_;

@@ -24,12 +24,14 @@ namespace dungeon_test {
 
 struct ScreenWorld {
     // Declared first: outlives the Game.
-    app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
+    app::GameServices services;
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    // `edit` may change the composition root's factories (a recording stand-in for one service).
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {},
-                         const std::function<void(game::ServiceFactories&)>& edit = {}) {
+    // `mobile`: as on a phone or tablet. `edit` may change the composition root's factories (a
+    // recording stand-in for one service).
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}, bool mobile = false,
+                         const std::function<void(game::ServiceFactories&)>& edit = {})
+        : services({.audio_device = false, .analytics = false, .first_screen = false, .mobile = mobile}) {
         game::GameOptions options;
         options.services = services.factories();
         if (edit) edit(options.services);
@@ -64,10 +66,12 @@ struct ScreenWorld {
             if (!child->is_queued_for_deletion()) return dynamic_cast<game::FloorRoot*>(child.get());
         return nullptr;
     }
-    // From the village (tutorial done) into a standing floor with the map in play.
+    // From the village (tutorial done), once its wipe has opened as the village exit waits for,
+    // into a standing floor with the map in play.
     bool into_dungeon() {
         enter(true);
-        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0)) return false;
+        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0) || !until_explore())
+            return false;
         bus().load_dungeon_screen.emit();
         return driver->run_until([&] { return lit_floor() && lit_floor()->floor_complete(); }, 60.0) && until_explore();
     }

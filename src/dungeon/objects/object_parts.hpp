@@ -16,8 +16,9 @@ inline constexpr float OBJECT_FRAME = 68;
 // The nouns of the event log.
 inline constexpr std::string_view LOG_NOUN = "[color=#C9D7E1]";
 inline constexpr std::string_view LOG_NOUN_END = "[/color]";
-// The layer of the bodies that stop the hero's steps (doors, blockers).
-inline constexpr std::uint32_t BLOCKING_LAYER = 1u << 1;
+// The layer of the bodies that stop the hero's steps (doors, blockers), kept off the hero's own two
+// layers so the areas watching for him never report them.
+inline constexpr std::uint32_t BLOCKING_LAYER = 1u << 3;
 
 // Frame `frame` of the object sheet `sheet` ("door" is Dungeons/Objects/door.png).
 std::unique_ptr<eng::Sprite> object_picture(std::string_view sheet, int frame, std::string name = "Sprite");

@@ -57,11 +57,12 @@ void BlockerChangeComponent::_on_interacted() {
     if (amount > 0) game_.wallet().add_gold(amount);
 }
 
-BreakableBlocker::BreakableBlocker(Game& game) : BaseBlocker("BreakableBlocker", object_picture("crate", 0)) {
+BreakableBlocker::BreakableBlocker(Game& game, ThemeManager& theme)
+    : BaseBlocker("BreakableBlocker", object_picture("crate", 0)) {
     auto* whole = static_cast<eng::CanvasItem*>(find_child("Sprite", false));
     auto* broken = static_cast<eng::CanvasItem*>(add_child(object_picture("crate", 1, "NewSprite")));
     broken->hide();
-    interact_component_ = add<InteractComponent>(game, "interact_break_blocker", InteractComponent::BESIDE_AREA);
+    interact_component_ = add<InteractComponent>(game, theme, "interact_break_blocker", InteractComponent::BESIDE_AREA);
     change_ = add<BlockerChangeComponent>(game, whole, broken, interact_component_);
 }
 
