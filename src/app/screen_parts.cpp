@@ -2,9 +2,15 @@
 
 #include "app/stand_ins.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "hud/battle/battle_screen.hpp"
 #include "hud/mini_map_panel.hpp"
 
 namespace app {
+
+AppScreenParts::AppScreenParts(game::Game& game, game::ThemeManager& theme)
+    : game_(game), theme_(theme), battle_figures_(std::make_unique<BattleFiguresStandIn>(game)) {}
+
+AppScreenParts::~AppScreenParts() = default;
 
 std::unique_ptr<eng::Node> AppScreenParts::make_dungeon_minimap() {
     return std::make_unique<game::MiniMapPanel>(game_, theme_);
@@ -15,7 +21,7 @@ std::unique_ptr<eng::Node> AppScreenParts::make_alt_minimap() {
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_battle_screen() {
-    return std::make_unique<BattleStandIn>(game_);
+    return std::make_unique<game::BattleScreen>(game_, theme_, *battle_figures_);
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {

@@ -1,10 +1,13 @@
 #pragma once
-// The main game screen's parts as this build has them: the BOSS window panel with the minimap, and
-// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village, the overlay
-// canvas and the pause menu exist.
+// The main game screen's parts as this build has them: the BOSS window panel with the minimap, the
+// battle screen (with the stand-in portraits), and the stand-ins of stand_ins.hpp until the other
+// panel, the village, the overlay canvas and the pause menu exist.
+#include <memory>
+
 #include "dungeon/main_screen_parts.hpp"
 
 namespace game {
+class BattleFigures;
 class Game;
 class ThemeManager;
 }  // namespace game
@@ -13,7 +16,8 @@ namespace app {
 
 class AppScreenParts final : public game::MainScreenParts {
 public:
-    AppScreenParts(game::Game& game, game::ThemeManager& theme) : game_(game), theme_(theme) {}
+    AppScreenParts(game::Game& game, game::ThemeManager& theme);
+    ~AppScreenParts() override;
 
     std::unique_ptr<eng::Node> make_dungeon_minimap() override;
     std::unique_ptr<eng::Node> make_alt_minimap() override;
@@ -26,6 +30,7 @@ public:
 private:
     game::Game& game_;
     game::ThemeManager& theme_;
+    std::unique_ptr<game::BattleFigures> battle_figures_;
 };
 
 }  // namespace app

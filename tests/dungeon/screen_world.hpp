@@ -27,9 +27,12 @@ struct ScreenWorld {
     app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}) {
+    // `recording_audio`: the recording stand-in takes the sounds instead of the audio manager, so a
+    // test can read what was played (the screen then plays no music).
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}, bool recording_audio = false) {
         game::GameOptions options;
         options.services = services.factories();
+        if (recording_audio) options.services.audio = {};
         driver = testing_support::GameDriver::with_game(std::move(options), before);
     }
 
