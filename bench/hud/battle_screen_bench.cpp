@@ -48,6 +48,7 @@ struct BattleScene {
     app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
     std::unique_ptr<game::Game> game;
     game::MainGameScreen* screen = nullptr;
+    int battles = 0;
 
     BattleScene() {
         game::GameOptions o;
@@ -64,7 +65,11 @@ struct BattleScene {
         game->dungeon_screens().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN,
                                                            game::GameManager::DEFAULT_DUNGEON_MAP);
         screen = static_cast<game::SceneLoader&>(game->dungeon_screens()).screen();
+        // The village first, then the stairs down to a standing floor.
         run_until([&] { return state() == State::EXPLORE; });
+        game->signal_bus().load_dungeon_screen.emit();
+        run_until([&] { return state() == State::LOADING; }, 10.0);
+        run_until([&] { return state() == State::EXPLORE && screen->has_floor(); });
         for (const auto& item : ITEMS)
             run.hero->inventory->try_add_item(
                 game::make_item(game->resources(), "Inventory/Items/Imported/" + item, 1));
@@ -79,9 +84,11 @@ struct BattleScene {
         for (double t = 0; !pred() && t < limit; t += FRAME) tree.step(FRAME);
     }
     bool fighting() const { return screen->battle_layer()->child_count() > 0; }
-    // A fresh goblin that outlasts any run of the benchmark, the hero healed; returns once round 1 began.
+    // A fresh goblin, the hero healed; returns once the opening's effects are over.
     void open_battle() {
         game::GameManager& run = game->game_manager();
+        // Both sides outlast the run: the frames measured are fighting frames, never a death sequence.
+        run.hero->stats->max_hp = 1'000'000;
         run.hero->full_heal();
         run.hero->calc_modified_stats();
         run.enemy = game::make_enemy(game->resources(), game::EnemyKind::GOBLIN);
@@ -90,6 +97,7 @@ struct BattleScene {
         run.enemy->calc_modified_stats();
         run.state.set_current_state(State::PRE_BATTLE);
         game->signal_bus().begin_battle_against.emit(run.enemy.get());
+        ++battles;
         run_until([&] { return state() == State::BATTLE && !game->effect_queue().queue_is_processing; }, 5.0);
     }
     void keep_fighting(benchmark::State& state) {
@@ -121,6 +129,7 @@ void BM_BattleScreenHeadlessFrame(benchmark::State& state) {
     state.counters["effect_frame_share"] =
         static_cast<double>(busy_frames) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["nodes"] = static_cast<double>(scene.tree.node_count());
+    state.counters["battles"] = static_cast<double>(scene.battles);
     eng::set_console_quiet(false);
 }
 BENCHMARK(BM_BattleScreenHeadlessFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);

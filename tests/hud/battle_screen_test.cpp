@@ -21,6 +21,7 @@
 #include "hud/battle/battle_figures.hpp"
 #include "hud/battle/speed_button.hpp"
 #include "hud/battle_world.hpp"
+#include "hud/framed_panel.hpp"
 
 namespace {
 

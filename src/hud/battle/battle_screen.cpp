@@ -25,6 +25,7 @@
 #include "engine/translation.hpp"
 #include "hud/battle/battle_figures.hpp"
 #include "hud/battle/speed_button.hpp"
+#include "hud/framed_panel.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -119,16 +120,20 @@ void BattleScreen::build_enemy_panel() {
     enemy_name_label_ = add_label(*panel, "EnemyNameLabel", TEXT_FONT_SIZE, YELLOW);
     enemy_info_label_ = add_label(*panel, "EnemyInfoLabel", SMALL_FONT_SIZE, CYAN);
     enemy_info_label_->set_autowrap(true);
+    enemy_info_label_->set_custom_minimum_size({0, INFO_MIN_HEIGHT});
     enemy_ability_name_ = add_label(*panel, "EnemyAbilityName", SMALL_FONT_SIZE, YELLOW);
 
-    enemy_darkness_container_ = battle_scene_->add<eng::HBoxContainer>("EnemyDarknessContainer");
+    // On a mid-toned backing, so both of its colours read.
+    enemy_darkness_container_ =
+        battle_scene_->add<FramedPanel>("EnemyDarknessContainer", DARKNESS_PICTURE, DARKNESS_MARGIN);
     enemy_darkness_container_->set_rect(DARKNESS_RECT);
-    enemy_darkness_container_->add_theme_constant_override("separation", PANEL_SEPARATION);
     enemy_darkness_container_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    torch_icon_active_ = add_icon(*enemy_darkness_container_, "TorchIconActive", TORCH_ACTIVE_PICTURE);
-    torch_icon_inactive_ = add_icon(*enemy_darkness_container_, "TorchIconInactive", TORCH_INACTIVE_PICTURE);
-    enemy_darkness_buff_label_ =
-        add_label(*enemy_darkness_container_, "EnemyDarknessBuffLabel", TEXT_FONT_SIZE, MAGENTA);
+    auto* row = enemy_darkness_container_->set_content<eng::HBoxContainer>("DarknessRow");
+    row->add_theme_constant_override("separation", PANEL_SEPARATION);
+    row->set_mouse_filter(eng::MouseFilter::IGNORE);
+    torch_icon_active_ = add_icon(*row, "TorchIconActive", TORCH_ACTIVE_PICTURE);
+    torch_icon_inactive_ = add_icon(*row, "TorchIconInactive", TORCH_INACTIVE_PICTURE);
+    enemy_darkness_buff_label_ = add_label(*row, "EnemyDarknessBuffLabel", TEXT_FONT_SIZE, MAGENTA);
     enemy_darkness_buff_label_->set_vertical_alignment(eng::VAlign::CENTER);
 }
 

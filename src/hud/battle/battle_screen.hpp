@@ -31,6 +31,7 @@ class HBoxContainer;
 namespace game {
 
 class BattleFigures;
+class FramedPanel;
 class BattlePortrait;
 class Character;
 class Game;
@@ -51,15 +52,18 @@ public:
     static constexpr const char* BACKGROUND_PICTURE = "UI/Battle/battle_background.png";
     static constexpr const char* TORCH_ACTIVE_PICTURE = "UI/Battle/torch_icon_active.png";
     static constexpr const char* TORCH_INACTIVE_PICTURE = "UI/Battle/torch_icon_inactive.png";
+    static constexpr const char* DARKNESS_PICTURE = "UI/Battle/darkness_panel.png";
+    static constexpr float DARKNESS_MARGIN = 8;
     static constexpr eng::Rect2 PHASE_RECT{{0, 60}, {1416, 72}};
     static constexpr int PHASE_FONT_SIZE = 48;
     static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{180, 312}, {384, 384}};
     static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{852, 312}, {384, 384}};
     static constexpr eng::Rect2 HERO_FLOATER_RECT{{180, 168}, {384, 132}};
     static constexpr eng::Rect2 ENEMY_FLOATER_RECT{{852, 168}, {384, 132}};
-    static constexpr eng::Rect2 ENEMY_PANEL_RECT{{792, 732}, {504, 180}};
-    static constexpr eng::Rect2 DARKNESS_RECT{{792, 924}, {504, 48}};
-    static constexpr eng::Rect2 SPEED_RECT{{120, 924}, {504, 48}};
+    static constexpr eng::Rect2 ENEMY_PANEL_RECT{{792, 756}, {504, 180}};
+    static constexpr eng::Rect2 DARKNESS_RECT{{792, 948}, {360, 64}};
+    static constexpr float INFO_MIN_HEIGHT = 84;  // three lines of the description
+    static constexpr eng::Rect2 SPEED_RECT{{120, 956}, {504, 48}};
     static constexpr int TEXT_FONT_SIZE = 32;
     static constexpr int SMALL_FONT_SIZE = 24;
     static constexpr int PANEL_SEPARATION = 8;
@@ -100,7 +104,7 @@ public:
     eng::Label* enemy_name_label() const { return enemy_name_label_; }
     eng::Label* enemy_info_label() const { return enemy_info_label_; }
     eng::Label* enemy_ability_name() const { return enemy_ability_name_; }
-    eng::HBoxContainer* enemy_darkness_container() const { return enemy_darkness_container_; }
+    FramedPanel* enemy_darkness_container() const { return enemy_darkness_container_; }
     eng::Label* enemy_darkness_buff_label() const { return enemy_darkness_buff_label_; }
     eng::TextureRect* torch_icon_active() const { return torch_icon_active_; }
     eng::TextureRect* torch_icon_inactive() const { return torch_icon_inactive_; }
@@ -170,7 +174,7 @@ private:
     eng::Label* enemy_name_label_ = nullptr;
     eng::Label* enemy_info_label_ = nullptr;
     eng::Label* enemy_ability_name_ = nullptr;
-    eng::HBoxContainer* enemy_darkness_container_ = nullptr;
+    FramedPanel* enemy_darkness_container_ = nullptr;
     eng::Label* enemy_darkness_buff_label_ = nullptr;
     eng::TextureRect* torch_icon_active_ = nullptr;
     eng::TextureRect* torch_icon_inactive_ = nullptr;
