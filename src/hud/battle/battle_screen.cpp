@@ -155,8 +155,9 @@ BattleManager* BattleScreen::battle_manager() const {
 }
 
 bool BattleScreen::instant() const {
+    // Kept once known: the loop may be gone before the screen has slid out.
     const BattleManager* battle = battle_manager();
-    return battle ? battle->instant : game_.effect_queue().instant;
+    return battle ? battle->instant : instant_;
 }
 
 // ---- opening -------------------------------------------------------------------------------------
@@ -185,8 +186,10 @@ void BattleScreen::add_battle_manager() {
     battle.paused.connect([this] { _on_battle_manager_paused(); }, this);
     battle.unpaused.connect([this] { _on_battle_manager_unpaused(); }, this);
     battle.battle_finished.connect([this] { _on_battle_manager_battle_finished(); }, this);
-    battle_manager_ = static_cast<BattleManager*>(add_child(std::move(owned)));
-    battle_manager_life_ = battle_manager_->life_token();
+    // Known before it enters: its opening announces the battle start from inside add_child.
+    battle_manager_ = &battle;
+    battle_manager_life_ = battle.life_token();
+    add_child(std::move(owned));
 }
 
 void BattleScreen::abandon() {
@@ -298,6 +301,7 @@ void BattleScreen::process(double) {
 // ---- the loop's events ---------------------------------------------------------------------------
 
 void BattleScreen::_on_battle_manager_battle_started() {
+    instant_ = battle_manager()->instant;
     game_.signal_bus().battle_started.emit();
     phase_label_->set_text_key(std::string(BATTLE_START_TEXT));
     game_.audio().play_sfx(SfxSlot::COMBAT_PHASE_CHANGE);

@@ -161,6 +161,7 @@ private:
     BattleManager* battle_manager_ = nullptr;
     std::weak_ptr<void> battle_manager_life_;
     bool ending_ = false;
+    bool instant_ = false;
     // An ability's hit, shown once the effect that dealt it names its target.
     std::optional<AttackResult> pending_ability_hit_;
 
