@@ -17,7 +17,7 @@ namespace dungeon_test {
 
 struct ObjectWorld : ScreenWorld {
     // The sounds asked for are recorded.
-    ObjectWorld() : ScreenWorld({}, false, [](game::ServiceFactories& f) { f.audio = {}; }) {}
+    ObjectWorld() : ScreenWorld({}, {.recording_audio = true}) {}
 
     static constexpr eng::Vec2 FAR_AWAY{-5000, -5000};
     eng::Area2D* hero_body = nullptr;

@@ -30,12 +30,7 @@ Door::Door(Game& game, ThemeManager& theme, bool is_special_door)
     const char* sheet = is_special_door ? "jail_door" : "door";
     sprite_ = static_cast<eng::Sprite*>(add_child(object_picture(sheet, 0)));
     used_sprite_ = static_cast<eng::Sprite*>(add_child(object_picture(sheet, 1, "UsedSprite")));
-    body_ = add<eng::Area2D>("StaticBody2D");
-    body_->set_size({OBJECT_FRAME, OBJECT_FRAME});
-    body_->set_offset({-OBJECT_FRAME / 2, -OBJECT_FRAME / 2});
-    body_->set_collision_layer(BLOCKING_LAYER);
-    body_->set_collision_mask(0);
-    body_->set_monitoring(false);
+    body_ = add_blocking_body(*this);
     interact_component_ = add<InteractComponent>(game, theme, LOCKED_TEXT, InteractComponent::BESIDE_AREA);
     interact_component_->interacted.connect([this] { _use_door(); }, this);
     object_randomizer_ = add<ObjectRandomizer>(game.rng(), this);

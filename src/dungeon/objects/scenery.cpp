@@ -14,12 +14,7 @@ namespace game {
 
 BaseBlocker::BaseBlocker(std::string name, std::unique_ptr<eng::Node2D> picture) : eng::Node2D(std::move(name)) {
     if (picture) add_child(std::move(picture));
-    body_ = add<eng::Area2D>("StaticBody2D");
-    body_->set_size({OBJECT_FRAME, OBJECT_FRAME});
-    body_->set_offset({-OBJECT_FRAME / 2, -OBJECT_FRAME / 2});
-    body_->set_collision_layer(BLOCKING_LAYER);
-    body_->set_collision_mask(0);
-    body_->set_monitoring(false);
+    body_ = add_blocking_body(*this);
 }
 
 BlockerChangeComponent::BlockerChangeComponent(Game& game, eng::CanvasItem* original_sprite,
