@@ -105,6 +105,10 @@ TEST(EnemyEncounterLimits, OneEncounterAtATimeAndNoneDuringALoadOrInDeveloperMod
     w.manager().state.set_current_state(GameState::State::EXPLORE);
     EXPECT_TRUE(w.in_state(GameState::State::PRE_BATTLE));
 
+    // The battles are fought on the real screen: instantly, against enemies that fall at the first blow.
+    for (auto* a : kept) a->enemy_instance()->stats->max_hp = a->enemy_instance()->stats->current_hp = 1;
+    w.driver->press("instant_battle");
+
     // A second actor touching during the wait begins nothing of its own.
     w.driver->step();
     w.driver->clear_events();
@@ -112,8 +116,8 @@ TEST(EnemyEncounterLimits, OneEncounterAtATimeAndNoneDuringALoadOrInDeveloperMod
     w.driver->run_for(0.3);
     EXPECT_EQ(w.driver->count("show_combat_popup"), 0u);
     ASSERT_TRUE(w.driver->run_until([&] { return begun == 1; }, 0.5));
-    // The first battle over (the stand-in restores EXPLORE at once), the second encounter begins.
-    ASSERT_TRUE(w.driver->run_until([&] { return begun == 2; }, 1.0));
+    // The first battle over and EXPLORE back, the second encounter begins.
+    ASSERT_TRUE(w.driver->run_until([&] { return begun == 2; }, 10.0));
     EXPECT_EQ(w.driver->count("show_combat_popup"), 1u);
     EXPECT_TRUE(w.actors().empty());
 }
