@@ -77,7 +77,7 @@ game::ServiceFactories GameServices::factories() {
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
         parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
         map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_overrides_, *chest_window_);
-        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, map_objects_.get());
+        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, map_objects_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };
     f.fonts = game::FontManager::factory();

@@ -13,6 +13,7 @@
 #include "core/game_progress.hpp"
 #include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
+#include "dungeon/enemies/enemy_actor.hpp"
 #include "dungeon/hero/hero_actor.hpp"
 #include "dungeon/hero/hero_probe.hpp"
 #include "dungeon/main_game_screen.hpp"
@@ -26,6 +27,10 @@ namespace dungeon_test {
 struct HeroWorld {
     app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
     std::unique_ptr<testing_support::GameDriver> driver;
+
+    // False clears the floor's enemy actors (the boss stays) once it stands, so a hero test's walk
+    // never meets one by the luck of the floor's draws.
+    bool keep_enemies = false;
 
     HeroWorld() {
         game::GameOptions options;
@@ -55,6 +60,11 @@ struct HeroWorld {
         if (!driver->run_until([&] { return hero() && state() == game::GameState::State::EXPLORE; }, 60.0))
             return false;
         driver->run_for(1.0);  // past the wipe and the spawn safety second
+        if (!keep_enemies) {
+            for (eng::Node* n : driver->tree().get_nodes_in_group("enemy_actor"))
+                if (auto* a = dynamic_cast<game::EnemyActor*>(n); a && !a->is_boss) a->queue_free();
+            driver->step();
+        }
         return true;
     }
 
