@@ -13,6 +13,7 @@
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
+#include "ui/animator.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace app {
@@ -50,6 +51,7 @@ GameServices::~GameServices() {
 game::ServiceFactories GameServices::factories() {
     game::ServiceFactories f;
     f.audio = game::AudioManager::factory(mixer_);
+    f.animator = [](game::Game& game) { return std::make_unique<game::Animator>(game); };
     if (options_.analytics) {
         const eng::Settings settings =
             eng::Settings::load(game::ResourceCache::default_res_root() / eng::Settings::RESOURCE_PATH);

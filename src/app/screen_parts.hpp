@@ -22,6 +22,9 @@ public:
     // No pause menu yet.
     std::unique_ptr<eng::Node> make_pause_menu() override { return nullptr; }
     std::unique_ptr<eng::Node> make_transitions() override;
+    // Neither run screen is built yet.
+    std::unique_ptr<eng::Node> make_class_select_screen() override { return nullptr; }
+    std::unique_ptr<eng::Node> make_death_summary() override { return nullptr; }
 
 private:
     game::Game& game_;

@@ -13,6 +13,9 @@
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/full_screen_message_layer.hpp"
 #include "dungeon/main_screen_parts.hpp"
+#include "dungeon/overlay_canvas/ability_fly_out.hpp"
+#include "dungeon/overlay_canvas/key_bind_container.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
@@ -61,6 +64,7 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     message_layer_ = add<FullScreenMessageLayer>(theme_);
     transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);
     if (auto transitions = parts_.make_transitions()) transition_layer_->add_child(std::move(transitions));
+    overlay_canvas_ = add<OverlayCanvasLayer>(game_, theme_, parts_, OVERLAY_LAYER);
 }
 
 MainGameScreen::~MainGameScreen() = default;
@@ -141,6 +145,9 @@ void MainGameScreen::build_game_layer() {
     minimap_dungeon_ = minimap("MinimapGridContainerDungeon", parts_.make_dungeon_minimap());
     minimap_village_ = minimap("MinimapGridContainerVillage", parts_.make_alt_minimap());
     minimap_dungeon_->hide();
+
+    key_bind_container_ = game_layer_->add<KeyBindContainer>(game_);
+    ability_fly_out_ = game_layer_->add<AbilityFlyOut>(game_);
 }
 
 // ---- entering the tree ----------------------------------------------------------------------------

@@ -33,10 +33,13 @@ struct InputEvent;
 namespace game {
 
 class Character;
+class AbilityFlyOut;
 class DungeonMapScene;
 class FullScreenMessageLayer;
+class KeyBindContainer;
 class Game;
 class MainScreenParts;
+class OverlayCanvasLayer;
 class ThemeManager;
 
 class MainGameScreen final : public eng::Node {
@@ -54,6 +57,8 @@ public:
     static constexpr eng::Vec2 MINIMAP_SIZE{432, 432};
     static constexpr int BATTLE_LAYER = 5;
     static constexpr int TRANSITION_LAYER = 10;
+    // Above the transitions: the death summary and the reward reveals show over the covered screen.
+    static constexpr int OVERLAY_LAYER = 11;
 
     // ---- rules and timings -----------------------------------------------------------------------
     static constexpr std::array<int, 3> FLOOR_SIZES{3, 5, 7};
@@ -130,6 +135,9 @@ public:
     eng::Label* village_title() const { return village_title_; }
     eng::CanvasLayer* battle_layer() const { return battle_layer_; }
     FullScreenMessageLayer* message_layer() const { return message_layer_; }
+    OverlayCanvasLayer* overlay_canvas() const { return overlay_canvas_; }
+    KeyBindContainer* key_bind_container() const { return key_bind_container_; }
+    AbilityFlyOut* ability_fly_out() const { return ability_fly_out_; }
 
 protected:
     void ready() override;
@@ -181,6 +189,9 @@ private:
     eng::CanvasLayer* battle_layer_ = nullptr;
     FullScreenMessageLayer* message_layer_ = nullptr;
     eng::CanvasLayer* transition_layer_ = nullptr;
+    OverlayCanvasLayer* overlay_canvas_ = nullptr;
+    KeyBindContainer* key_bind_container_ = nullptr;
+    AbilityFlyOut* ability_fly_out_ = nullptr;
 
     eng::Connection battle_connection_;
     eng::Connection stairs_connection_;
