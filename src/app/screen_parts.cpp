@@ -3,6 +3,7 @@
 #include "app/stand_ins.hpp"
 #include "dungeon/main_game_screen.hpp"
 #include "hud/mini_map_panel.hpp"
+#include "ui/touch/touch_controls.hpp"
 
 namespace app {
 
@@ -22,8 +23,12 @@ std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {
     return std::make_unique<VillageStandIn>(game_);
 }
 
-std::unique_ptr<eng::Node> AppScreenParts::make_transitions() {
-    return std::make_unique<TransitionsStandIn>(game_);
+std::unique_ptr<eng::Node> AppScreenParts::make_class_select_screen() {
+    return std::make_unique<ClassSelectStandIn>(game_);
+}
+
+std::unique_ptr<eng::Node> AppScreenParts::make_touch_controls() {
+    return std::make_unique<game::TouchControls>(game_, theme_, mobile_);
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The main game screen's parts as this build has them: the BOSS window panel with the minimap, and
-// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village and the pause
-// menu exist.
+// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village, the class
+// select screen and the pause menu exist.
 #include "dungeon/main_screen_parts.hpp"
 
 namespace game {
@@ -13,7 +13,9 @@ namespace app {
 
 class AppScreenParts final : public game::MainScreenParts {
 public:
-    AppScreenParts(game::Game& game, game::ThemeManager& theme) : game_(game), theme_(theme) {}
+    // `mobile`: the touch controls show from the start.
+    AppScreenParts(game::Game& game, game::ThemeManager& theme, bool mobile = false)
+        : game_(game), theme_(theme), mobile_(mobile) {}
 
     std::unique_ptr<eng::Node> make_dungeon_minimap() override;
     std::unique_ptr<eng::Node> make_alt_minimap() override;
@@ -21,14 +23,15 @@ public:
     std::unique_ptr<eng::Node> make_village_scene() override;
     // No pause menu yet.
     std::unique_ptr<eng::Node> make_pause_menu() override { return nullptr; }
-    std::unique_ptr<eng::Node> make_transitions() override;
-    // Neither run screen is built yet.
-    std::unique_ptr<eng::Node> make_class_select_screen() override { return nullptr; }
+    // The class is chosen at once; no death summary yet.
+    std::unique_ptr<eng::Node> make_class_select_screen() override;
     std::unique_ptr<eng::Node> make_death_summary() override { return nullptr; }
+    std::unique_ptr<eng::Node> make_touch_controls() override;
 
 private:
     game::Game& game_;
     game::ThemeManager& theme_;
+    bool mobile_;
 };
 
 }  // namespace app

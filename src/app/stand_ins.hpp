@@ -1,12 +1,10 @@
 #pragma once
 // Stand-ins for the parts of the main game screen that the subsystems above it do not build yet.
 // Each keeps the events flowing the way the real part will, drawn with the game's own art or not
-// at all: the village answers its entry and its exit, the transitions cover, uncover and report, and a battle hands the
-// map back.
+// at all: the village answers its entry and its exit, the class select chooses at once, and a
+// battle hands the map back.
 #include <string>
 
-#include "engine/canvas.hpp"
-#include "engine/canvas_item.hpp"
 #include "engine/control.hpp"
 #include "engine/node2d.hpp"
 #include "engine/task.hpp"
@@ -17,7 +15,7 @@ class Game;
 
 namespace app {
 
-// The village at night; "interact" embarks, as the village exit will.
+// The village at night; "interact" embarks the way the village exit will.
 class VillageStandIn final : public eng::Node2D {
 public:
     static constexpr const char* PICTURE = "Village/village_view.png";
@@ -33,6 +31,8 @@ protected:
     void process(double delta) override;
 
 private:
+    eng::Task<> embark();
+
     game::Game& game_;
     bool embarked_ = false;
 };
@@ -44,35 +44,18 @@ public:
     const char* type_name() const override { return "MinimapStandIn"; }
 };
 
-// The circle wipe and the full-screen fade by their events, drawn as a plain cover: a wipe in
-// covers in WIPE_SECONDS (the state becomes LOADING); it opens WIPE_HOLD after the minimap of a new
-// floor is ready or a wipe out is asked for, and then sets EXPLORE unless the state is MESSAGE or
-// DEAD. A fade request replaces the one running, which then never reports.
-class TransitionsStandIn final : public eng::CanvasItem {
+// The class select screen until it exists: the class is chosen at once, which brings the side-bar
+// panels' contents in, and the screen goes.
+class ClassSelectStandIn final : public eng::Node {
 public:
-    static constexpr double WIPE_SECONDS = 0.5;
-    static constexpr double WIPE_HOLD = 1.0;
-
-    explicit TransitionsStandIn(game::Game& game);
-    const char* type_name() const override { return "TransitionsStandIn"; }
-    void draw(eng::Renderer& r, const eng::Transform2& xf, eng::Color m) override;
-
-    double wipe_cover() const { return wipe_cover_; }
-    double fade_cover() const { return fade_cover_; }
+    explicit ClassSelectStandIn(game::Game& game) : eng::Node("ClassSelectStandIn"), game_(game) {}
+    const char* type_name() const override { return "ClassSelectStandIn"; }
 
 protected:
     void ready() override;
 
 private:
-    eng::Task<> wipe_in();
-    eng::Task<> wipe_out();
-    eng::Task<> fade(double to, double duration, int serial);
-
     game::Game& game_;
-    double wipe_cover_ = 0;
-    double fade_cover_ = 0;
-    int fade_serial_ = 0;
-    int wipe_serial_ = 0;
 };
 
 // A battle screen that is not built yet: hands the map back at once.

@@ -3,6 +3,8 @@
 // makes the real floor root on the game's floor services; tests give the screen their own.
 #include <memory>
 
+#include "floor/hero_body_maker.hpp"
+
 namespace game {
 
 class FloorRoot;
@@ -16,11 +18,13 @@ public:
     virtual std::unique_ptr<FloorRoot> instantiate() = 0;
 };
 
-class DefaultDungeonMap final : public DungeonMapScene {
+// Its roots' lit views get the hero's map actor.
+class DefaultDungeonMap final : public DungeonMapScene, public HeroBodyMaker {
 public:
     // Both must outlive every root made.
     DefaultDungeonMap(Game& game, FloorServices& floor) : game_(game), floor_(floor) {}
     std::unique_ptr<FloorRoot> instantiate() override;
+    std::unique_ptr<eng::Node2D> make_hero_body() override;
 
 private:
     Game& game_;

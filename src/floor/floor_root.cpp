@@ -15,6 +15,7 @@
 #include "engine/scene_tree.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_services.hpp"
+#include "floor/hero_body_maker.hpp"
 #include "floor/map_chunk.hpp"
 #include "floor/map_markers.hpp"
 
@@ -64,8 +65,13 @@ void HeroPlaceholder::physics_process(double) {
 
 // ---- the root ---------------------------------------------------------------------------------------
 
-FloorRoot::FloorRoot(Game& game, FloorServices& floor)
-    : eng::Node2D("FloorRoot"), game_(game), floor_(floor), bus_(game.signal_bus()), manager_(game.game_manager()) {
+FloorRoot::FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker)
+    : eng::Node2D("FloorRoot"),
+      game_(game),
+      floor_(floor),
+      bus_(game.signal_bus()),
+      manager_(game.game_manager()),
+      hero_maker_(hero_maker) {
     lit_tileset = floor.chunks.lit_tileset();
     fog_tileset = floor.chunks.fog_tileset();
 
@@ -77,7 +83,7 @@ FloorRoot::FloorRoot(Game& game, FloorServices& floor)
     lit_only_ = add<eng::Node2D>("LitOnlyObjects");
     lit_only_->set_z_index(10);
     lit_only_life_ = lit_only_->life_token();
-    hero_ = lit_only_->add<HeroPlaceholder>(manager_);
+    if (!hero_maker_) hero_ = lit_only_->add<HeroPlaceholder>(manager_);
     boss_ = add<eng::Node2D>("Boss");
     camera_ = add<eng::Camera2D>("Camera");
 
@@ -180,6 +186,9 @@ void FloorRoot::ready() {
     // Each view is seen through its own camera (the main game screen gives each view a viewport).
     camera_->make_current();
     if (!is_lit_view()) lit_only_->queue_free();
+    // The real body only where it stays: it connects to the bus as it enters.
+    if (is_lit_view() && hero_maker_)
+        hero_ = static_cast<eng::Node2D*>(lit_only_->add_child(hero_maker_->make_hero_body()));
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);

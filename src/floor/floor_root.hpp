@@ -32,6 +32,7 @@ namespace game {
 
 class FloorServices;
 class Game;
+class HeroBodyMaker;
 class MapChunk;
 class SignalBus;
 
@@ -74,8 +75,10 @@ public:
     static constexpr int MAX_ROOM_CELLS = MAX_FLOOR_SIZE * MAX_FLOOR_SIZE;
 
     // The Game and the floor services must outlive the root's use of them: the tree may keep the
-    // root after the Game is gone, and then the root touches neither.
-    FloorRoot(Game& game, FloorServices& floor);
+    // root after the Game is gone, and then the root touches neither. With a hero maker the lit view
+    // gets its hero from it as it enters the tree (the maker must outlive that); without one, a
+    // placeholder.
+    FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker = nullptr);
     ~FloorRoot() override;
     const char* type_name() const override { return "FloorRoot"; }
 
@@ -194,6 +197,7 @@ private:
     BackgroundRect* background_ = nullptr;
     eng::Node2D* lit_only_ = nullptr;
     eng::Node2D* hero_ = nullptr;
+    HeroBodyMaker* hero_maker_ = nullptr;
     std::weak_ptr<void> lit_only_life_;
     eng::Node2D* boss_ = nullptr;
     eng::Node2D* debug_room_warp_ = nullptr;

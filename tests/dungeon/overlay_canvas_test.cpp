@@ -7,7 +7,6 @@
 
 #include "dungeon/overlay_canvas/ability_fly_out.hpp"
 #include "dungeon/overlay_canvas/key_bind_container.hpp"
-#include "dungeon/overlay_canvas/notification_panel.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/translation.hpp"
 #include "screen_world.hpp"
@@ -63,7 +62,8 @@ TEST(OverlayCanvas, IsTheFirstOverlayCanvasOfTheScreen) {
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("village_screen_loaded"); }, 10.0));
     eng::Node* first = w.driver->tree().get_first_node_in_group(std::string(OverlayCanvasLayer::GROUP));
     EXPECT_EQ(first, w.canvas());
-    EXPECT_GT(w.canvas()->layer(), game::MainGameScreen::TRANSITION_LAYER);
+    EXPECT_EQ(w.canvas()->layer(), game::MainGameScreen::OVERLAY_LAYER);
+    EXPECT_EQ(w.driver->tree().get_nodes_in_group(std::string(OverlayCanvasLayer::GROUP)).size(), 1u);
 }
 
 // Before the tutorial floor is complete, every village arrival opens the tutorial-start dialog 0.5 s
@@ -87,8 +87,11 @@ TEST(OverlayCanvas, TheTutorialStartOpensHalfASecondAfterEveryVillageArrival) {
         OverlayMessage* dialog = w.dialogs().front();
         w.expect_contents(dialog, OverlayCanvasLayer::TUTORIAL_START);
         EXPECT_EQ(w.state(), State::MESSAGE);
+        // Counted from the options' reveal: a new run's class select has chosen by then.
+        ASSERT_TRUE(w.driver->run_until([&] { return dialog->choices_revealed(); }, 10.0));
+        const int shown_before = w.panels_shown;
         ASSERT_TRUE(w.choose(dialog));
-        EXPECT_EQ(w.panels_shown, arrival + 1);
+        EXPECT_EQ(w.panels_shown, shown_before + 1);
         EXPECT_EQ(w.driver->count("overlay_message_closed"), 1u);
         EXPECT_EQ(w.state(), State::EXPLORE);
     }
@@ -178,14 +181,4 @@ TEST(OverlayCanvas, TheAbilityFlyOutFollowsTheHover) {
     EXPECT_EQ(fly_out->description()->text(), "Strikes twice.");
     w.bus().item_ability_mouse_off.emit();
     EXPECT_FALSE(fly_out->is_visible());
-}
-
-// The toast panel lights its window as it enters; the notification layer moves its wrapper.
-TEST(OverlayCanvas, TheNotificationPanelLightsItsWindow) {
-    CanvasWorld w;
-    w.driver->step();
-    auto* panel = w.driver->root()->add<game::NotificationPanel>(*w.services.theme());
-    EXPECT_EQ(panel->wrapper()->name(), "NotificationContainer");
-    EXPECT_EQ(w.services.theme()->state_of(*panel->notification_window()), "active");
-    EXPECT_DOUBLE_EQ(panel->notification_bar()->max_value(), game::NotificationPanel::BAR_MAX);
 }

@@ -29,10 +29,12 @@ namespace dungeon_test {
 
 struct ScreenWorld {
     // Declared first: outlives the Game.
-    app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
+    app::GameServices services;
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}) {
+    // `mobile`: as on a phone or tablet.
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}, bool mobile = false)
+        : services({.audio_device = false, .analytics = false, .first_screen = false, .mobile = mobile}) {
         game::GameOptions options;
         options.services = services.factories();
         driver = testing_support::GameDriver::with_game(std::move(options), before);
@@ -93,10 +95,12 @@ struct ScreenWorld {
             if (!child->is_queued_for_deletion()) return dynamic_cast<game::FloorRoot*>(child.get());
         return nullptr;
     }
-    // From the village (tutorial done) into a standing floor with the map in play.
+    // From the village (tutorial done), once its wipe has opened as the village exit waits for,
+    // into a standing floor with the map in play.
     bool into_dungeon() {
         enter(true);
-        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0)) return false;
+        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0) || !until_explore())
+            return false;
         bus().load_dungeon_screen.emit();
         return driver->run_until([&] { return lit_floor() && lit_floor()->floor_complete(); }, 60.0) && until_explore();
     }

@@ -346,6 +346,26 @@ TEST(OverlayMessage, DeadInTheVillageIsDismissedWithoutASlide) {
     EXPECT_FALSE(w.g.d().saw("overlay_message_closed"));
 }
 
+// Dead in the dungeon, a newer fade that stops the dialog's closing fade does not strand the dialog:
+// it warns, frees the input and sends the hero home at once.
+TEST(OverlayMessage, ADeathPathFadeOvertakenStillLoadsTheVillage) {
+    DialogWorld w;
+    w.g.manager().set_current_screen(game::Screen::DUNGEON);
+    w.g.manager().state.set_current_state(State::DEAD);
+    OverlayMessage* dialog = w.open({"you_died"});
+    const std::weak_ptr<void> life = dialog->life_token();
+    w.until_choices(dialog);
+    w.g.d().tap("interact");
+    ASSERT_TRUE(w.g.manager().input_locked);
+    w.g.d().run_for(0.1);
+    EXPECT_FALSE(w.g.d().saw("load_village_screen"));
+    w.g.bus().full_screen_fade_out_requested.emit(1.0);
+    ASSERT_TRUE(w.g.d().run_until([&] { return w.gone(life); }, 1.0));
+    EXPECT_EQ(w.g.d().count("load_village_screen"), 1u);
+    EXPECT_FALSE(w.g.manager().input_locked);
+    EXPECT_TRUE(w.g.d().console().contains("overtaken"));
+}
+
 // A dialog freed as it enters (here by a listener of the state it sets) never slides in.
 TEST(OverlayMessage, ADialogFreedOnEntryIsNeverSlidIn) {
     DialogWorld w;

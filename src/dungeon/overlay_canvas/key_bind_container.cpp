@@ -6,11 +6,12 @@
 #include "core/signal_bus.hpp"
 #include "engine/label.hpp"
 #include "engine/texture_rect.hpp"
+#include "ui/widgets/key_indicator_button.hpp"
 
 namespace game {
 
 namespace {
-constexpr eng::Color CYAN{0, 1, 1, 1};
+// The high tone: dimmed, it steps down to the mid tone and stays readable on the panel's low.
 constexpr eng::Color YELLOW{1, 1, 0, 1};
 constexpr std::string_view ENABLED = "enabled";
 }  // namespace
@@ -18,26 +19,24 @@ constexpr std::string_view ENABLED = "enabled";
 KeyBindContainer::KeyBindContainer(Game& game) : FramePanel("KeyBindContainer", PICTURE, PATCH, MARGIN) {
     set_rect({POSITION, SIZE});
     set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* rows = add<eng::VBoxContainer>("KeyHints");
-    rows->add_theme_constant_override("separation", ROW_SEPARATION);
+    auto* grid = add<eng::GridContainer>("KeyHints");
+    grid->set_columns(COLUMNS);
+    grid->add_theme_constant_override("h_separation", SEPARATION);
+    grid->add_theme_constant_override("v_separation", SEPARATION);
     for (const KeyHint& hint : HINTS) {
-        auto* row = rows->add<eng::HBoxContainer>("KeyHint");
-        auto* cap = row->add<eng::NinePatchRect>("KeyIndicatorButton");
-        cap->set_texture(KEY_CAP_PICTURE);
-        cap->set_patch_margins({KEY_CAP_PATCH, KEY_CAP_PATCH, KEY_CAP_PATCH, KEY_CAP_PATCH});
-        cap->set_custom_minimum_size(KEY_CAP_SIZE);
-        auto* key = cap->add<eng::Label>("KeyLabel");
-        key->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-        key->set_horizontal_alignment(eng::HAlign::CENTER);
-        key->set_vertical_alignment(eng::VAlign::CENTER);
-        key->set_font_size(KEY_FONT_SIZE);
-        key->set_color(YELLOW);
-        key->set_text(std::string(hint.key_to_press));
+        auto* row = grid->add<eng::HBoxContainer>("KeyHint");
+        row->set_h_size_flags(eng::SIZE_EXPAND_FILL);
+        row->add_theme_constant_override("separation", SEPARATION);
+        auto* key = row->add<KeyIndicatorButton>(std::string(hint.key_to_press));
+        key->set_custom_minimum_size(KEY_CAP_SIZE);
+        key->label()->set_font_size(KEY_FONT_SIZE);
+        // The cap draws with the panel's material, so the panel's dimming reaches it too.
+        key->cap()->set_material(material());
         auto* what = row->add<eng::Label>("HintLabel");
         what->set_h_size_flags(eng::SIZE_EXPAND_FILL);
         what->set_vertical_alignment(eng::VAlign::CENTER);
         what->set_font_size(HINT_FONT_SIZE);
-        what->set_color(CYAN);
+        what->set_color(YELLOW);
         what->set_text_key(std::string(hint.hint));
     }
     SignalBus& bus = game.signal_bus();

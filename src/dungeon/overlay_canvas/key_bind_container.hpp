@@ -16,18 +16,18 @@ class Game;
 
 class KeyBindContainer final : public FramePanel {
 public:
-    // ---- layout: where the main game screen places it, below the minimap -------------------------
-    static constexpr eng::Vec2 POSITION{24, 872};
-    static constexpr eng::Vec2 SIZE{432, 184};
+    // ---- layout: where the main game screen places it, below the minimap and above the saving
+    // line; the hints sit in two columns ------------------------------------------------------------
+    static constexpr eng::Vec2 POSITION{24, 864};
+    static constexpr eng::Vec2 SIZE{432, 128};
     static constexpr const char* PICTURE = "UI/Assets/panel_frame.png";
-    static constexpr const char* KEY_CAP_PICTURE = "UI/KeyButton/key_cap.png";
     static constexpr float PATCH = 12;
     static constexpr float MARGIN = 16;
-    static constexpr float KEY_CAP_PATCH = 9;
-    static constexpr eng::Vec2 KEY_CAP_SIZE{120, 32};
-    static constexpr int ROW_SEPARATION = 6;
+    static constexpr int COLUMNS = 2;
+    static constexpr int SEPARATION = 6;
+    static constexpr eng::Vec2 KEY_CAP_SIZE{80, 42};
     static constexpr int KEY_FONT_SIZE = 16;
-    static constexpr int HINT_FONT_SIZE = 24;
+    static constexpr int HINT_FONT_SIZE = 20;
 
     // A key as printed on its cap, and what it does (a translation key).
     struct KeyHint {

@@ -15,6 +15,7 @@
 #include "engine/translation.hpp"
 #include "ui/dialog/option_button.hpp"
 #include "ui/frame_panel.hpp"
+#include "ui/full_screen_fade.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -369,14 +370,10 @@ eng::Task<> OverlayMessage::close_to_village() {
     GameManager& manager = game_.game_manager();
     manager.input_locked = true;
     game_.audio().play_sfx(SfxSlot::SELECT_BUTTON);
-    const double duration = game_.c_pan().default_full_screen_fade_duration;
-    bool covered = false;
-    eng::Connection watch = bus.full_screen_fade_in_finished.connect([&covered] { covered = true; }, this);
-    bus.full_screen_fade_in_requested.emit(duration);
-    const double deadline = tree()->time() + duration + FADE_GRACE;
-    while (!covered && tree()->time() + 1e-9 < deadline) co_await eng::next_frame();
-    watch.disconnect();
-    if (!covered) eng::log_warn(LOG, "full_screen_fade_in_finished did not come; the dialog goes on without it");
+    const bool covered =
+        co_await full_screen_fade(bus, FadeDirection::IN, game_.c_pan().default_full_screen_fade_duration);
+    // Overtaken by a newer fade: the dead hero still goes home.
+    if (!covered) eng::log_warn(LOG, "The dialog's closing fade was overtaken; the dialog goes on without it");
     manager.input_locked = false;
     bus.load_village_screen.emit(GlobalEnums::VillageLoadState::DEATH);
     queue_free();

@@ -46,8 +46,6 @@ public:
     static constexpr double CHOICES_DELAY = 0.2;
     static constexpr double CHOICES_FADE = 0.5;
     static constexpr double CHOICES_FADE_SNAP = 0.25;
-    // A closing fade that never reports (a newer fade overtook it) is waited for this much longer.
-    static constexpr double FADE_GRACE = 1.0;
 
     static constexpr std::string_view EMPTY_PAGES_WARNING = "Tried to set a message with an empty message array.";
 
