@@ -1,10 +1,13 @@
 #pragma once
-// The main game screen's parts as this build has them: the BOSS window panel with the minimap, and
-// the stand-ins of stand_ins.hpp until the other panel, the battle screen, the village, the class
-// select screen and the pause menu exist.
+// The main game screen's parts as this build has them: the BOSS window panel with the minimap, the
+// battle screen (with the stand-in portraits), and the stand-ins of stand_ins.hpp until the other
+// panel, the village, the class select screen and the pause menu exist.
+#include <memory>
+
 #include "dungeon/main_screen_parts.hpp"
 
 namespace game {
+class BattleFigures;
 class Game;
 class ThemeManager;
 }  // namespace game
@@ -14,8 +17,8 @@ namespace app {
 class AppScreenParts final : public game::MainScreenParts {
 public:
     // `mobile`: the touch controls show from the start.
-    AppScreenParts(game::Game& game, game::ThemeManager& theme, bool mobile = false)
-        : game_(game), theme_(theme), mobile_(mobile) {}
+    AppScreenParts(game::Game& game, game::ThemeManager& theme, bool mobile = false);
+    ~AppScreenParts() override;
 
     std::unique_ptr<eng::Node> make_dungeon_minimap() override;
     std::unique_ptr<eng::Node> make_alt_minimap() override;
@@ -32,6 +35,7 @@ private:
     game::Game& game_;
     game::ThemeManager& theme_;
     bool mobile_;
+    std::unique_ptr<game::BattleFigures> battle_figures_;
 };
 
 }  // namespace app

@@ -312,7 +312,7 @@ TEST(MainGameScreen, AfterADeathTheViewsAreGoneBeforeTheVillageLoads) {
 
 TEST(MainGameScreen, TheTouchControlsStandOverTheScreenShownFromTheStartOnlyOnMobile) {
     for (bool mobile : {false, true}) {
-        ScreenWorld w({}, mobile);
+        ScreenWorld w({}, {.mobile = mobile});
         game::MainGameScreen* screen = w.enter(true);
         auto* touch = dynamic_cast<game::TouchControls*>(screen->find_child("TouchControls"));
         ASSERT_NE(touch, nullptr);
