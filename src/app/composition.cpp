@@ -71,7 +71,7 @@ game::ServiceFactories GameServices::factories() {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
         parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
-        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
+        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_);
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };
     f.fonts = game::FontManager::factory();

@@ -1,5 +1,8 @@
 #include "dungeon/dungeon_map_scene.hpp"
 
+#include "dungeon/enemies/actor_spawner.hpp"
+#include "dungeon/enemies/enemy_actor.hpp"
+#include "dungeon/enemies/on_screen_area.hpp"
 #include "dungeon/hero/hero_actor.hpp"
 #include "dungeon/view_effects/view_effects.hpp"
 #include "floor/floor_root.hpp"
@@ -7,14 +10,30 @@
 
 namespace game {
 
+DefaultDungeonMap::DefaultDungeonMap(Game& game, FloorServices& floor, ThemeManager& theme)
+    : game_(game), floor_(floor), actors_{game, floor.master_grid_manager, theme} {}
+
 std::unique_ptr<FloorRoot> DefaultDungeonMap::instantiate() {
-    auto root = std::make_unique<FloorRoot>(game_, floor_, this);
+    auto root = std::make_unique<FloorRoot>(game_, floor_, this, this);
     add_floor_camera(game_, *root);
+    if (eng::Camera2D* camera = root->camera()) camera->add<OnScreenArea>();
     return root;
 }
 
 std::unique_ptr<eng::Node2D> DefaultDungeonMap::make_hero_body() {
     return std::make_unique<HeroActor>(game_, floor_.master_grid_manager);
+}
+
+}  // namespace game
+
+namespace game {
+
+std::unique_ptr<eng::Node2D> DefaultDungeonMap::make_actor_spawner(const ChunkObject&) {
+    return std::make_unique<ActorSpawner>(actors_);
+}
+
+std::unique_ptr<eng::Node2D> DefaultDungeonMap::make_boss_actor() {
+    return instantiate_actor(actors_, BOSS_ACTOR_SCENE);
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // makes the real floor root on the game's floor services; tests give the screen their own.
 #include <memory>
 
+#include "dungeon/enemies/actor_scenes.hpp"
+#include "floor/actor_maker.hpp"
 #include "floor/hero_body_maker.hpp"
 
 namespace game {
@@ -10,6 +12,7 @@ namespace game {
 class FloorRoot;
 class FloorServices;
 class Game;
+class ThemeManager;
 
 class DungeonMapScene {
 public:
@@ -18,17 +21,21 @@ public:
     virtual std::unique_ptr<FloorRoot> instantiate() = 0;
 };
 
-// Its roots' lit views get the hero's map actor.
-class DefaultDungeonMap final : public DungeonMapScene, public HeroBodyMaker {
+// Its roots' lit views get the hero's map actor, the real actor spawners and the boss room's actor,
+// and their cameras the on-screen region the enemies wander in.
+class DefaultDungeonMap final : public DungeonMapScene, public HeroBodyMaker, public ActorMaker {
 public:
-    // Both must outlive every root made.
-    DefaultDungeonMap(Game& game, FloorServices& floor) : game_(game), floor_(floor) {}
+    // All three must outlive every root made.
+    DefaultDungeonMap(Game& game, FloorServices& floor, ThemeManager& theme);
     std::unique_ptr<FloorRoot> instantiate() override;
     std::unique_ptr<eng::Node2D> make_hero_body() override;
+    std::unique_ptr<eng::Node2D> make_actor_spawner(const ChunkObject& object) override;
+    std::unique_ptr<eng::Node2D> make_boss_actor() override;
 
 private:
     Game& game_;
     FloorServices& floor_;
+    ActorSceneServices actors_;
 };
 
 }  // namespace game

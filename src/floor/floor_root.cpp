@@ -13,6 +13,7 @@
 #include "engine/random.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
+#include "floor/actor_maker.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_services.hpp"
 #include "floor/hero_body_maker.hpp"
@@ -65,13 +66,14 @@ void HeroPlaceholder::physics_process(double) {
 
 // ---- the root ---------------------------------------------------------------------------------------
 
-FloorRoot::FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker)
+FloorRoot::FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker, ActorMaker* actor_maker)
     : eng::Node2D("FloorRoot"),
       game_(game),
       floor_(floor),
       bus_(game.signal_bus()),
       manager_(game.game_manager()),
-      hero_maker_(hero_maker) {
+      hero_maker_(hero_maker),
+      actor_maker_(actor_maker) {
     lit_tileset = floor.chunks.lit_tileset();
     fog_tileset = floor.chunks.fog_tileset();
 
@@ -189,6 +191,7 @@ void FloorRoot::ready() {
     // The real body only where it stays: it connects to the bus as it enters.
     if (is_lit_view() && hero_maker_)
         hero_ = static_cast<eng::Node2D*>(lit_only_->add_child(hero_maker_->make_hero_body()));
+    if (is_lit_view() && actor_maker_) boss_->add_child(actor_maker_->make_boss_actor());
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);
@@ -449,7 +452,7 @@ bool FloorRoot::add_chunk(int x, int y, const std::string& path, const std::stri
 
 void FloorRoot::build_room(const PlannedPiece& piece) {
     auto room = std::make_unique<MapChunk>(piece.layout, piece.view, chunk_origin(piece.x, piece.y), floor_, bus_,
-                                           floor_.chunks.lit_tileset());
+                                           floor_.chunks.lit_tileset(), actor_maker_);
     room->set_name(fmt::format("Chunk_{}_{}", piece.x, piece.y));
     rooms_[static_cast<std::size_t>(cell_slot(piece.x, piece.y))] =
         static_cast<MapChunk*>(chunks_->add_child(std::move(room)));

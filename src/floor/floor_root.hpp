@@ -30,6 +30,7 @@ class Rng;
 
 namespace game {
 
+class ActorMaker;
 class FloorServices;
 class Game;
 class HeroBodyMaker;
@@ -77,8 +78,9 @@ public:
     // The Game and the floor services must outlive the root's use of them: the tree may keep the
     // root after the Game is gone, and then the root touches neither. With a hero maker the lit view
     // gets its hero from it as it enters the tree (the maker must outlive that); without one, a
-    // placeholder.
-    FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker = nullptr);
+    // placeholder. With an actor maker the lit view's rooms get real spawners and the boss room its
+    // actor (the maker must outlive the root's rooms); without one, stand-in spawner markers.
+    FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker = nullptr, ActorMaker* actor_maker = nullptr);
     ~FloorRoot() override;
     const char* type_name() const override { return "FloorRoot"; }
 
@@ -198,6 +200,7 @@ private:
     eng::Node2D* lit_only_ = nullptr;
     eng::Node2D* hero_ = nullptr;
     HeroBodyMaker* hero_maker_ = nullptr;
+    ActorMaker* actor_maker_ = nullptr;
     std::weak_ptr<void> lit_only_life_;
     eng::Node2D* boss_ = nullptr;
     eng::Node2D* debug_room_warp_ = nullptr;

@@ -6,6 +6,7 @@
 #include "core/signal_bus.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_tree.hpp"
+#include "floor/actor_maker.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_services.hpp"
 #include "floor/map_markers.hpp"
@@ -108,7 +109,8 @@ void ChunkManager::exited() {
 // ---- the room ---------------------------------------------------------------------------------------
 
 MapChunk::MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_version, eng::Vec2 origin,
-                   FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset)
+                   FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset,
+                   ActorMaker* actors)
     : eng::Node2D("MapChunk"),
       map_version(std::move(map_version)),
       layout_(std::move(layout)),
@@ -116,12 +118,12 @@ MapChunk::MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_ve
       nav_(services, services.chunks.navigation_layer(*layout_, origin)) {
     set_position(origin);
     tiles_.set_tileset(std::move(tileset));
-    if (this->map_version == "lit") add_objects(bus);
+    if (this->map_version == "lit") add_objects(bus, actors);
 }
 
-void MapChunk::add_objects(SignalBus& bus) {
+void MapChunk::add_objects(SignalBus& bus, ActorMaker* actors) {
     for (const ChunkObject& o : layout_->objects) {
-        std::unique_ptr<MapObjectMarker> marker;
+        std::unique_ptr<eng::Node2D> marker;
         eng::Node2D** holder = &interactables_;
         const char* holder_name = "Interactables";
         switch (o.kind) {
@@ -137,7 +139,10 @@ void MapChunk::add_objects(SignalBus& bus) {
             case ChunkObjectKind::ACTOR_SPAWNER:
                 holder = &spawners_;
                 holder_name = "Spawners";
-                marker = std::make_unique<ActorSpawnerMarker>(o, bus);
+                if (actors)
+                    marker = actors->make_actor_spawner(o);
+                else
+                    marker = std::make_unique<ActorSpawnerMarker>(o, bus);
                 break;
             case ChunkObjectKind::STAIRS:
                 marker = std::make_unique<StairsMarker>(o);

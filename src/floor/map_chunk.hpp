@@ -16,6 +16,7 @@
 
 namespace game {
 
+class ActorMaker;
 class ChunkLibrary;
 class FloorServices;
 class SignalBus;
@@ -71,9 +72,10 @@ class MapChunk : public eng::Node2D {
 public:
     // The room at `layout` for a view ("lit", "mask", "fog", "minimap" or ""), with its top-left
     // corner at `origin` in its holder: its tile layer with `tileset`, its navigation child and, for
-    // "lit" only, its objects.
+    // "lit" only, its objects (its actor spawners from `actors` when given, else stand-in markers).
     MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_version, eng::Vec2 origin,
-             FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset);
+             FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset,
+             ActorMaker* actors = nullptr);
     const char* type_name() const override { return "MapChunk"; }
 
     const std::string map_version;
@@ -101,7 +103,7 @@ protected:
     void exit_tree() override { nav_.exited(); }
 
 private:
-    void add_objects(SignalBus& bus);
+    void add_objects(SignalBus& bus, ActorMaker* actors);
 
     std::shared_ptr<const ChunkLayout> layout_;
     ChunkTileLayer tiles_;

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "core/actor_pool.hpp"
 #include "core/reward_unlock_manager.hpp"
 
 #include <algorithm>
@@ -274,6 +275,10 @@ TEST_F(ContentCheck, EveryRecordLoadsAndEverythingItNamesResolves) {
                     expect_text(where, hole);
                 }
             }
+        } else if (kind == ActorPool::RECORD_KIND) {
+            auto pool = cache.get<ActorPool>(path);
+            ASSERT_NE(pool, nullptr) << where;
+            EXPECT_FALSE(pool->actors.empty()) << where << ": a pool no spawner can draw from";
         } else {
             ADD_FAILURE() << where << ": a record of kind \"" << kind << "\" that this check does not know; "
                           << "add its loader here";
