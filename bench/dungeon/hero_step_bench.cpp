@@ -45,6 +45,7 @@ struct HeroScene {
         game = std::make_unique<game::Game>(tree, std::move(o));
         tree.step(TICK);
         game->game_progress().tutorial_floor_complete = true;
+        game->game_progress().tutorial_npc_intro_dialogue_finished = true;  // no tutorial-end dialog
         game->game_manager().set_hero();
         game->game_manager().new_run();
         auto& loader = static_cast<game::SceneLoader&>(game->dungeon_screens());

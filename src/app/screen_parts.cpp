@@ -29,8 +29,8 @@ std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {
     return std::make_unique<VillageStandIn>(game_);
 }
 
-std::unique_ptr<eng::Node> AppScreenParts::make_overlay_canvas() {
-    return std::make_unique<OverlayCanvasStandIn>(game_);
+std::unique_ptr<eng::Node> AppScreenParts::make_class_select_screen() {
+    return std::make_unique<ClassSelectStandIn>(game_);
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_touch_controls() {

@@ -1,7 +1,7 @@
 #pragma once
 // The main game screen's parts as this build has them: the BOSS window panel with the minimap, the
 // battle screen (with the stand-in portraits), and the stand-ins of stand_ins.hpp until the other
-// panel, the village, the overlay canvas and the pause menu exist.
+// panel, the village, the class select screen and the pause menu exist.
 #include <memory>
 
 #include "dungeon/main_screen_parts.hpp"
@@ -26,7 +26,9 @@ public:
     std::unique_ptr<eng::Node> make_village_scene() override;
     // No pause menu yet.
     std::unique_ptr<eng::Node> make_pause_menu() override { return nullptr; }
-    std::unique_ptr<eng::Node> make_overlay_canvas() override;
+    // The class is chosen at once; no death summary yet.
+    std::unique_ptr<eng::Node> make_class_select_screen() override;
+    std::unique_ptr<eng::Node> make_death_summary() override { return nullptr; }
     std::unique_ptr<eng::Node> make_touch_controls() override;
 
 private:

@@ -75,29 +75,11 @@ MinimapStandIn::MinimapStandIn(std::string name, std::string title_key) : eng::C
     title->set_text_key(std::move(title_key));
 }
 
-// ---- overlay canvas ---------------------------------------------------------------------------------
+// ---- class select -----------------------------------------------------------------------------------
 
-OverlayCanvasStandIn::OverlayCanvasStandIn(game::Game& game) : eng::Node("OverlayCanvasStandIn"), game_(game) {}
-
-void OverlayCanvasStandIn::ready() {
-    game::SignalBus& bus = game_.signal_bus();
-    bus.dungeon_intro_first_time.connect(
-        [this] {
-            auto run = show_message_dungeon_intro();
-            (void)run;  // owned by the canvas
-        },
-        this);
-    // The class chosen at once.
-    bus.show_message_new_legend_steps.connect([&bus] { bus.set_character_panel_info_visible.emit(true); }, this);
-}
-
-eng::Task<> OverlayCanvasStandIn::show_message_dungeon_intro() {
-    if (dungeon_intro_displayed_) co_return;
-    game::SignalBus& bus = game_.signal_bus();
-    co_await bus.circle_wipe_out_finished;
-    // Its one option taken.
-    dungeon_intro_displayed_ = true;
-    bus.set_character_panel_info_visible.emit(true);
+void ClassSelectStandIn::ready() {
+    game_.signal_bus().set_character_panel_info_visible.emit(true);
+    queue_free();
 }
 
 // ---- battle figures -----------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the parts of the main game screen that the subsystems above it do not build yet.
 // Each keeps the events flowing the way the real part will, drawn with the game's own art or not
-// at all: the village answers its entry and its exit, the overlay canvas answers its dialogs, and the
+// at all: the village answers its entry and its exit, the class select chooses at once, and the
 // battle portraits answer the battle loop's wait.
 #include <string>
 
@@ -45,22 +45,18 @@ public:
     const char* type_name() const override { return "MinimapStandIn"; }
 };
 
-// The overlay canvas until its dialogs and screens exist: what the player would choose in them
-// happens at once. The dungeon introduction, once the wipe has opened on the first floor, and the
-// class selection both bring the side-bar panels' contents in.
-class OverlayCanvasStandIn final : public eng::Node {
+// The class select screen until it exists: the class is chosen at once, which brings the side-bar
+// panels' contents in, and the screen goes.
+class ClassSelectStandIn final : public eng::Node {
 public:
-    explicit OverlayCanvasStandIn(game::Game& game);
-    const char* type_name() const override { return "OverlayCanvasStandIn"; }
+    explicit ClassSelectStandIn(game::Game& game) : eng::Node("ClassSelectStandIn"), game_(game) {}
+    const char* type_name() const override { return "ClassSelectStandIn"; }
 
 protected:
     void ready() override;
 
 private:
-    eng::Task<> show_message_dungeon_intro();
-
     game::Game& game_;
-    bool dungeon_intro_displayed_ = false;
 };
 
 // The battle screen's portraits and floaters until they are drawn: a portrait shows nothing and

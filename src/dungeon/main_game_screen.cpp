@@ -14,6 +14,9 @@
 #include "dungeon/full_screen_message_layer.hpp"
 #include "dungeon/interaction/interact_listener.hpp"
 #include "dungeon/main_screen_parts.hpp"
+#include "dungeon/overlay_canvas/ability_fly_out.hpp"
+#include "dungeon/overlay_canvas/key_bind_container.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
 #include "dungeon/view_effects/view_effects.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"
@@ -158,6 +161,9 @@ void MainGameScreen::build_game_layer() {
     minimap_dungeon_ = minimap("MinimapGridContainerDungeon", parts_.make_dungeon_minimap());
     minimap_village_ = minimap("MinimapGridContainerVillage", parts_.make_alt_minimap());
     minimap_dungeon_->hide();
+
+    key_bind_container_ = game_layer_->add<KeyBindContainer>(game_);
+    ability_fly_out_ = game_layer_->add<AbilityFlyOut>(game_);
 }
 
 // Before the screen enters the tree: the screen-effect layer is listening when ready() sends the
@@ -260,8 +266,7 @@ void MainGameScreen::build_transitions() {
     loading_graphic_->set_position({eng::Renderer::CANVAS_W / 2, eng::Renderer::CANVAS_H / 2});
     fade_layer_ = add<eng::CanvasLayer>("FullScreenFadeLayer", FADE_LAYER);
     fade_ = fade_layer_->add<FullScreenFade>(bus, game_.c_pan());
-    overlay_layer_ = add<eng::CanvasLayer>("OverlayLayer", OVERLAY_LAYER);
-    if (auto overlay = parts_.make_overlay_canvas()) overlay_layer_->add_child(std::move(overlay));
+    overlay_canvas_ = add<OverlayCanvasLayer>(game_, theme_, parts_, OVERLAY_LAYER);
 }
 
 // ---- floors ---------------------------------------------------------------------------------------

@@ -33,15 +33,18 @@ struct InputEvent;
 
 namespace game {
 
+class AbilityFlyOut;
 class Character;
 class CircleWipe;
 class CombatAlertCanvasLayer;
 class DungeonMapScene;
 class FullScreenMessageLayer;
+class KeyBindContainer;
 class Game;
 class LoadingGraphic;
 class MainScreenParts;
 class NotificationOverlayLayer;
+class OverlayCanvasLayer;
 class SavingIndicator;
 class ScreenEffectCanvas;
 class ThemeManager;
@@ -147,9 +150,11 @@ public:
     eng::Label* village_title() const { return village_title_; }
     eng::CanvasLayer* battle_layer() const { return battle_layer_; }
     FullScreenMessageLayer* message_layer() const { return message_layer_; }
+    OverlayCanvasLayer* overlay_canvas() const { return overlay_canvas_; }
+    KeyBindContainer* key_bind_container() const { return key_bind_container_; }
+    AbilityFlyOut* ability_fly_out() const { return ability_fly_out_; }
     eng::CanvasLayer* wipe_layer() const { return wipe_layer_; }
     eng::CanvasLayer* fade_layer() const { return fade_layer_; }
-    eng::CanvasLayer* overlay_layer() const { return overlay_layer_; }
     CircleWipe* wipe() const { return wipe_; }
     LoadingGraphic* loading_graphic() const { return loading_graphic_; }
     FullScreenFade* fade() const { return fade_; }
@@ -216,7 +221,9 @@ private:
     FullScreenMessageLayer* message_layer_ = nullptr;
     eng::CanvasLayer* wipe_layer_ = nullptr;
     eng::CanvasLayer* fade_layer_ = nullptr;
-    eng::CanvasLayer* overlay_layer_ = nullptr;
+    OverlayCanvasLayer* overlay_canvas_ = nullptr;
+    KeyBindContainer* key_bind_container_ = nullptr;
+    AbilityFlyOut* ability_fly_out_ = nullptr;
     CircleWipe* wipe_ = nullptr;
     LoadingGraphic* loading_graphic_ = nullptr;
     FullScreenFade* fade_ = nullptr;

@@ -52,6 +52,8 @@ struct HeroWorld {
     bool into_dungeon() {
         driver->step();
         game().game_progress().tutorial_floor_complete = true;
+        // A save past the tutorial has been told its end.
+        game().game_progress().tutorial_npc_intro_dialogue_finished = true;
         manager().set_hero();
         manager().new_run();
         loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);

@@ -250,7 +250,7 @@ TEST(MainGameScreen, TheDeathSequenceRunsInItsOrderAndEndsWithTheViewsGone) {
     });
     ASSERT_TRUE(d.run_to_summary(15.0));
     EXPECT_TRUE(covered_at_summary);
-    EXPECT_GT(w.screen()->overlay_layer()->layer(), w.screen()->fade_layer()->layer());
+    EXPECT_GT(w.screen()->overlay_canvas()->layer(), w.screen()->fade_layer()->layer());
     EXPECT_GT(w.screen()->fade_layer()->layer(), w.screen()->message_layer()->layer());
     EXPECT_TRUE(w.driver->saw_in_order({"begin_player_death_sequence", "play_hero_on_map_death_animation",
                                         "hero_death_animation_finished", "full_screen_fade_in_requested",

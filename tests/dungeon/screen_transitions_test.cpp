@@ -137,8 +137,8 @@ TEST(ScreenTransitions, LeavingTheVillageForTheDungeonRunsTheWholeHandshakeInOrd
     EXPECT_EQ(w.driver->console().count(eng::LogLevel::WARN), 0u) << w.driver->console().text();
 }
 
-// The panel hides its frames as the screen starts; the overlay canvas's stand-in brings them in
-// where its dialogs would: the class selection of a new run, or the first floor's introduction.
+// The panel hides its frames as the screen starts; they come in once the class of a new run is
+// chosen, or once the first floor's introduction, opened after the wipe, is answered.
 TEST(ScreenTransitions, TheMinimapPanelComesInOnceTheOverlayCanvasHasAnswered) {
     for (const bool tutorial_done : {true, false}) {
         SCOPED_TRACE(tutorial_done ? "a new run from the village" : "the tutorial floor");
@@ -158,6 +158,11 @@ TEST(ScreenTransitions, TheMinimapPanelComesInOnceTheOverlayCanvasHasAnswered) {
         ASSERT_TRUE(
             w.driver->run_until([&] { return w.driver->saw("circle_wipe_out_finished") && w.lit_floor(); }, 30.0));
         w.driver->run_for(0.6);
+        if (!tutorial_done) {
+            EXPECT_FALSE(panel->minimap_container()->is_visible()) << "not before the introduction is answered";
+            ASSERT_TRUE(w.until_explore());
+            w.driver->run_for(0.6);
+        }
         for (game::WindowSubFrame* frame : {panel->floor_container(), panel->minimap_container()}) {
             EXPECT_TRUE(frame->is_visible_in_tree());
             EXPECT_FLOAT_EQ(frame->modulate().a, 1.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/composition.hpp"
 #include "app/screen_parts.hpp"
@@ -15,9 +16,13 @@
 #include "core/services/dungeon_screen_service.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
 #include "dungeon/scene_loader.hpp"
+#include "engine/scene_tree.hpp"
 #include "floor/floor_root.hpp"
 #include "support/game_driver.hpp"
+#include "ui/dialog/option_button.hpp"
+#include "ui/dialog/overlay_message.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace dungeon_test {
@@ -55,14 +60,41 @@ struct ScreenWorld {
     game::MainGameScreen* enter(bool tutorial_done) {
         driver->step();  // the first frame: the music's boot track, as in play
         progress().tutorial_floor_complete = tutorial_done;
+        // A save past the tutorial has been told its end.
+        progress().tutorial_npc_intro_dialogue_finished = tutorial_done;
         manager().set_hero();
         manager().new_run();
         loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
         return screen();
     }
-    // Runs until the wipe has opened on the map; false after a minute.
+    // Runs until the wipe has opened on the map; false after a minute. A dialog of the overlay canvas
+    // met on the way (the dungeon introduction) is answered as a player would, with "interact".
     bool until_explore() {
-        return driver->run_until([&] { return state() == game::GameState::State::EXPLORE; }, 60.0);
+        bool holding = false;
+        return driver->run_until(
+            [&] {
+                if (holding) {
+                    driver->release("interact");
+                    holding = false;
+                } else if (dialog_waiting()) {
+                    driver->press("interact");
+                    holding = true;
+                }
+                return state() == game::GameState::State::EXPLORE;
+            },
+            60.0);
+    }
+    // A dialog on the overlay canvas whose options have the focus.
+    bool dialog_waiting() {
+        eng::Node* canvas = driver->tree().get_first_node_in_group(std::string(game::OverlayCanvasLayer::GROUP));
+        if (!canvas) return false;
+        for (const auto& child : canvas->children()) {
+            auto* dialog = dynamic_cast<game::OverlayMessage*>(child.get());
+            if (!dialog || dialog->closing()) continue;
+            for (game::OptionButton* option : dialog->option_buttons())
+                if (option->has_focus()) return true;
+        }
+        return false;
     }
     // The lit view's floor root standing now (not one queued to go).
     game::FloorRoot* lit_floor() {
