@@ -14,6 +14,7 @@
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
 #include "ui/animator.hpp"
+#include "ui/fonts/font_manager.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace app {
@@ -69,10 +70,11 @@ game::ServiceFactories GameServices::factories() {
     f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
-        parts_ = std::make_unique<AppScreenParts>(game, *theme_);
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
         dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
     };
+    f.fonts = game::FontManager::factory();
     if (options_.first_screen)
         f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
             return std::make_unique<FirstScreen>(game);

@@ -99,6 +99,7 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     // What the real services run on; it outlives the Game.
     CompositionOptions composition;
     composition.audio_device = !opts.headless;
+    composition.mobile = platform->is_mobile();
     GameServices services(composition);
     game::GameOptions game_options;
     game_options.data_dir = opts.data_dir;

@@ -26,7 +26,12 @@
 #include "floor/floor_root.hpp"
 #include "ui/circle_wipe.hpp"
 #include "ui/loading_graphic.hpp"
+#include "ui/popups/combat_alert_canvas_layer.hpp"
+#include "ui/popups/notification_overaly_layer.hpp"
 #include "ui/theme_manager.hpp"
+#include "ui/widgets/screen_effect_canvas.hpp"
+#include "ui/widgets/status_labels.hpp"
+#include "ui/widgets/tutorial_arrow.hpp"
 
 namespace game {
 
@@ -65,7 +70,9 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
         game_, {.lit_view = *lit_viewport_, .lit_picture = *lit_texture_, .visibility_view = *visibility_viewport_});
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
     message_layer_ = add<FullScreenMessageLayer>(theme_);
+    build_popups_and_widgets();
     build_transitions();
+    if (auto touch = parts_.make_touch_controls()) add_child(std::move(touch));
 }
 
 MainGameScreen::~MainGameScreen() = default;
@@ -148,6 +155,28 @@ void MainGameScreen::build_game_layer() {
     minimap_dungeon_ = minimap("MinimapGridContainerDungeon", parts_.make_dungeon_minimap());
     minimap_village_ = minimap("MinimapGridContainerVillage", parts_.make_alt_minimap());
     minimap_dungeon_->hide();
+}
+
+// Before the screen enters the tree: the screen-effect layer is listening when ready() sends the
+// saved CRT switch.
+void MainGameScreen::build_popups_and_widgets() {
+    prompt_canvas_ = dungeon_window_->add<eng::Control>("InteractPopupCanvas");
+    prompt_canvas_->set_rect(
+        {{MAP_FRAME, MAP_FRAME}, {static_cast<float>(VIEW_SIZE.x), static_cast<float>(VIEW_SIZE.y)}});
+    prompt_canvas_->set_mouse_filter(eng::MouseFilter::IGNORE);
+    prompt_canvas_->add_to_group(std::string(PROMPT_CANVAS_GROUP));
+
+    saving_indicator_ = game_layer_->add<SavingIndicator>(game_.signal_bus());
+    saving_indicator_->set_rect({SAVING_INDICATOR_POSITION, SAVING_INDICATOR_SIZE});
+    for (auto [id, at] :
+         {std::pair{QUEST_ARROW_ID, QUEST_ARROW_POSITION}, std::pair{CONSUMABLE_ARROW_ID, CONSUMABLE_ARROW_POSITION}}) {
+        auto* arrow = game_layer_->add<TutorialArrow>(game_.signal_bus(), theme_, std::string(id));
+        arrow->set_position(at);
+    }
+
+    combat_alert_layer_ = add<CombatAlertCanvasLayer>(game_, theme_);
+    notification_layer_ = add<NotificationOverlayLayer>(game_, theme_);
+    screen_effects_ = add<ScreenEffectCanvas>(game_.signal_bus());
 }
 
 // ---- entering the tree ----------------------------------------------------------------------------

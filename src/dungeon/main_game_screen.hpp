@@ -35,11 +35,15 @@ namespace game {
 
 class Character;
 class CircleWipe;
+class CombatAlertCanvasLayer;
 class DungeonMapScene;
 class FullScreenMessageLayer;
 class Game;
 class LoadingGraphic;
 class MainScreenParts;
+class NotificationOverlayLayer;
+class SavingIndicator;
+class ScreenEffectCanvas;
 class ThemeManager;
 
 class MainGameScreen final : public eng::Node {
@@ -62,6 +66,14 @@ public:
     static constexpr int WIPE_LAYER = 10;
     static constexpr int FADE_LAYER = 11;
     static constexpr int OVERLAY_LAYER = 12;
+    // The small widgets beside the map: the saving line under the minimap, and the two tutorial
+    // arrows over the places of the quest and consumable panels in the left column.
+    static constexpr eng::Vec2 SAVING_INDICATOR_POSITION{24, 1000};
+    static constexpr eng::Vec2 SAVING_INDICATOR_SIZE{432, 40};
+    static constexpr eng::Vec2 QUEST_ARROW_POSITION{216, 560};
+    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{216, 780};
+    static constexpr std::string_view QUEST_ARROW_ID = "quest";
+    static constexpr std::string_view CONSUMABLE_ARROW_ID = "consumable";
 
     // ---- rules and timings -----------------------------------------------------------------------
     static constexpr std::array<int, 3> FLOOR_SIZES{3, 5, 7};
@@ -141,6 +153,13 @@ public:
     CircleWipe* wipe() const { return wipe_; }
     LoadingGraphic* loading_graphic() const { return loading_graphic_; }
     FullScreenFade* fade() const { return fade_; }
+    // The layer the interactables' prompts are moved into (group "interact_popup_canvas"): over the
+    // map picture, the size of the view.
+    eng::Control* prompt_canvas() const { return prompt_canvas_; }
+    CombatAlertCanvasLayer* combat_alert_layer() const { return combat_alert_layer_; }
+    NotificationOverlayLayer* notification_layer() const { return notification_layer_; }
+    ScreenEffectCanvas* screen_effects() const { return screen_effects_; }
+    SavingIndicator* saving_indicator() const { return saving_indicator_; }
 
 protected:
     void ready() override;
@@ -149,6 +168,7 @@ private:
     void build_views();
     void build_game_layer();
     void build_transitions();
+    void build_popups_and_widgets();
     void connect_entry_events();
     void open_first_view();
     void add_pause_menu();
@@ -200,6 +220,11 @@ private:
     CircleWipe* wipe_ = nullptr;
     LoadingGraphic* loading_graphic_ = nullptr;
     FullScreenFade* fade_ = nullptr;
+    eng::Control* prompt_canvas_ = nullptr;
+    CombatAlertCanvasLayer* combat_alert_layer_ = nullptr;
+    NotificationOverlayLayer* notification_layer_ = nullptr;
+    ScreenEffectCanvas* screen_effects_ = nullptr;
+    SavingIndicator* saving_indicator_ = nullptr;
 
     eng::Connection battle_connection_;
     eng::Connection stairs_connection_;

@@ -30,6 +30,8 @@ public:
     // The canvas of the dialogs and overlay screens (class select, death summary), placed above
     // the full-screen fade; made once per screen.
     virtual std::unique_ptr<eng::Node> make_overlay_canvas() = 0;
+    // The on-screen touch controls, a layer of their own over the screen; none where not wanted.
+    virtual std::unique_ptr<eng::Node> make_touch_controls() { return nullptr; }
 };
 
 }  // namespace game

@@ -75,6 +75,7 @@ SceneTree::~SceneTree() {
 void SceneTree::node_entered(Node* n) {
     for (const auto& g : n->groups_) groups_[g].push_back(n);
     structure_changed();
+    node_added.emit(n);
 }
 
 void SceneTree::node_exited(Node* n) {

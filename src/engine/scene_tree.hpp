@@ -12,6 +12,7 @@
 #include "engine/camera_slot.hpp"
 #include "engine/clock.hpp"
 #include "engine/node.hpp"
+#include "engine/signal.hpp"
 #include "engine/task.hpp"
 
 namespace eng {
@@ -108,6 +109,9 @@ public:
 
     // Called last in each frame (the window's renderer hooks in here).
     std::function<void()> on_draw;
+
+    // Every node as it enters the tree (also one moved within it), before its own enter_tree.
+    Signal<Node*> node_added;
 
     std::string dump_tree() const { return root_->dump_tree(); }
 

@@ -37,9 +37,9 @@ public:
     eng::Task<void> overlay_woosh_out(eng::CanvasItem* element) override;
 
     // Shows `popup` and slides its `wrapper` up into place while it fades in; returns at once.
-    void interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper);
+    void interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper) override;
     // Slides the wrapper up and out while it fades, then hides the pop-up with the wrapper back at rest.
-    eng::Task<void> interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper);
+    eng::Task<void> interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper) override;
 
     // Overlay slides running now; the input stays locked while any runs.
     int running_overlay_slides() const { return running_slides_; }
@@ -63,6 +63,7 @@ private:
     void lock_input();
     void unlock_input();
     std::shared_ptr<PopupRest> popup_rest(eng::CanvasItem& wrapper);
+    eng::Task<void> popup_slide_in(eng::CanvasItem* wrapper, std::shared_ptr<PopupRest> rest, std::uint64_t slide);
     std::shared_ptr<eng::Signal<>> closing_slide(const eng::CanvasItem* element);
     void end_closing(const std::shared_ptr<eng::Signal<>>& done);
 

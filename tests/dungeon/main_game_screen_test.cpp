@@ -14,6 +14,7 @@
 #include "engine/viewport.hpp"
 #include "screen_world.hpp"
 #include "ui/full_screen_fade.hpp"
+#include "ui/touch/touch_controls.hpp"
 
 namespace {
 
@@ -308,3 +309,16 @@ TEST(MainGameScreen, AfterADeathTheViewsAreGoneBeforeTheVillageLoads) {
 }
 
 }  // namespace
+
+TEST(MainGameScreen, TheTouchControlsStandOverTheScreenShownFromTheStartOnlyOnMobile) {
+    for (bool mobile : {false, true}) {
+        ScreenWorld w({}, {.mobile = mobile});
+        game::MainGameScreen* screen = w.enter(true);
+        auto* touch = dynamic_cast<game::TouchControls*>(screen->find_child("TouchControls"));
+        ASSERT_NE(touch, nullptr);
+        EXPECT_EQ(touch->is_visible(), mobile);
+        EXPECT_GT(touch->layer(), game::MainGameScreen::OVERLAY_LAYER);
+        w.bus().toggle_touch_controls.emit(!mobile);
+        EXPECT_EQ(touch->is_visible(), !mobile);
+    }
+}

@@ -22,14 +22,23 @@
 
 namespace dungeon_test {
 
+struct ScreenWorldOptions {
+    bool mobile = false;  // as on a phone or tablet
+    // The recording stand-in takes the sounds instead of the audio manager, so a test can read what
+    // was played (the screen then plays no music).
+    bool recording_audio = false;
+};
+
 struct ScreenWorld {
     // Declared first: outlives the Game.
-    app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
+    app::GameServices services;
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}) {
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}, ScreenWorldOptions world = {})
+        : services({.audio_device = false, .analytics = false, .first_screen = false, .mobile = world.mobile}) {
         game::GameOptions options;
         options.services = services.factories();
+        if (world.recording_audio) options.services.audio = {};
         driver = testing_support::GameDriver::with_game(std::move(options), before);
     }
 
