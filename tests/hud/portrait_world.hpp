@@ -1,7 +1,7 @@
 #pragma once
 // A headless game with the run's hero and a goblin, the two battle portraits on a stage, the two
 // floater boxes with their spawner, and the strike presenter the battle screen uses; every
-// attack_animation_finished is counted.
+// attack_animation_finished is counted. The texts read in English.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "core/game_manager.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/containers.hpp"
+#include "engine/translation.hpp"
 #include "hud/combat_text/combat_text_spawner.hpp"
 #include "hud/portraits/battle_portrait.hpp"
 #include "hud/portraits/strike_presenter.hpp"
@@ -33,6 +34,7 @@ struct PortraitWorld {
     eng::Object token;
 
     explicit PortraitWorld(game::EnemyKind kind = game::EnemyKind::GOBLIN) {
+        eng::TranslationService::global().set_locale("en");  // whatever an earlier game chose
         run.set_hero();
         run.enemy = game::make_enemy(game.resources(), kind);
         run.hero->calc_modified_stats();
