@@ -9,7 +9,7 @@
 namespace app {
 
 AppScreenParts::AppScreenParts(game::Game& game, game::ThemeManager& theme, bool mobile)
-    : game_(game), theme_(theme), mobile_(mobile), battle_figures_(std::make_unique<BattleFiguresStandIn>(game)) {}
+    : game_(game), theme_(theme), mobile_(mobile) {}
 
 AppScreenParts::~AppScreenParts() = default;
 
@@ -22,7 +22,7 @@ std::unique_ptr<eng::Node> AppScreenParts::make_alt_minimap() {
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_battle_screen() {
-    return std::make_unique<game::BattleScreen>(game_, theme_, *battle_figures_);
+    return std::make_unique<game::BattleScreen>(game_, theme_);
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {

@@ -1,13 +1,12 @@
 #pragma once
 // The main game screen's parts as this build has them: the BOSS window panel with the minimap, the
-// battle screen (with the stand-in portraits), and the stand-ins of stand_ins.hpp until the other
-// panel, the village, the class select screen and the pause menu exist.
+// battle screen, and the stand-ins of stand_ins.hpp until the other panel, the village, the class
+// select screen and the pause menu exist.
 #include <memory>
 
 #include "dungeon/main_screen_parts.hpp"
 
 namespace game {
-class BattleFigures;
 class Game;
 class ThemeManager;
 }  // namespace game
@@ -35,7 +34,6 @@ private:
     game::Game& game_;
     game::ThemeManager& theme_;
     bool mobile_;
-    std::unique_ptr<game::BattleFigures> battle_figures_;
 };
 
 }  // namespace app

@@ -82,30 +82,4 @@ void ClassSelectStandIn::ready() {
     queue_free();
 }
 
-// ---- battle figures -----------------------------------------------------------------------------------
-
-BattlePortraitStandIn::BattlePortraitStandIn(game::Game& game, bool is_hero)
-    : game::BattlePortrait(is_hero ? "BattleCharacterHero" : "BattleCharacterEnemy"), game_(game), is_hero_(is_hero) {
-    set_mouse_filter(eng::MouseFilter::IGNORE);
-}
-
-void BattlePortraitStandIn::set_character(std::shared_ptr<game::Character> character) {
-    if (character) character_ = std::move(character);
-}
-
-void BattlePortraitStandIn::attack_animation(bool hero) {
-    if (!is_hero_ && hero) return;
-    auto run = play_attack();
-    (void)run;  // owned by the portrait
-}
-
-eng::Task<> BattlePortraitStandIn::play_attack() {
-    co_await eng::wait(ATTACK_SECONDS / game::portrait_speed_factor(game_.game_manager().turn_speed));
-    game_.signal_bus().attack_animation_finished.emit();
-}
-
-std::unique_ptr<game::BattlePortrait> BattleFiguresStandIn::make_portrait(bool is_hero) {
-    return std::make_unique<BattlePortraitStandIn>(game_, is_hero);
-}
-
 }  // namespace app

@@ -1,14 +1,12 @@
 #pragma once
 // Stand-ins for the parts of the main game screen that the subsystems above it do not build yet.
 // Each keeps the events flowing the way the real part will, drawn with the game's own art or not
-// at all: the village answers its entry and its exit, the class select chooses at once, and the
-// battle portraits answer the battle loop's wait.
+// at all: the village answers its entry and its exit, and the class select chooses at once.
 #include <string>
 
 #include "engine/control.hpp"
 #include "engine/node2d.hpp"
 #include "engine/task.hpp"
-#include "hud/battle/battle_figures.hpp"
 
 namespace game {
 class Game;
@@ -54,43 +52,6 @@ public:
 
 protected:
     void ready() override;
-
-private:
-    game::Game& game_;
-};
-
-// The battle screen's portraits and floaters until they are drawn: a portrait shows nothing and
-// answers its attack with attack_animation_finished after an attack's time at the battle speed,
-// so the fights keep their pace; no floater is made.
-class BattlePortraitStandIn final : public game::BattlePortrait {
-public:
-    static constexpr double ATTACK_SECONDS = 0.4;  // at the speed factor 1.0
-
-    BattlePortraitStandIn(game::Game& game, bool is_hero);
-    const char* type_name() const override { return "BattlePortraitStandIn"; }
-
-    void set_character(std::shared_ptr<game::Character> character) override;
-    void attack_animation(bool hero) override;
-    void was_hit_animation(bool, const game::AttackResult&) override {}
-    void enable_turn_indicator(bool) override {}
-
-    const std::shared_ptr<game::Character>& character() const { return character_; }
-
-private:
-    eng::Task<> play_attack();
-
-    game::Game& game_;
-    bool is_hero_;
-    std::shared_ptr<game::Character> character_;
-};
-
-class BattleFiguresStandIn final : public game::BattleFigures {
-public:
-    explicit BattleFiguresStandIn(game::Game& game) : game_(game) {}
-
-    std::unique_ptr<game::BattlePortrait> make_portrait(bool is_hero) override;
-    std::unique_ptr<eng::Control> make_attack_floater(const game::AttackResult&) override { return nullptr; }
-    std::unique_ptr<eng::Control> make_effect_floater(const game::QueuedEffect&) override { return nullptr; }
 
 private:
     game::Game& game_;

@@ -21,7 +21,7 @@ struct AttackResult {
     struct Info {
         std::string name;               // filled by no rule
         Character* attacker = nullptr;  // filled by no rule; never owns
-        Character* defender = nullptr;  // filled by no rule; never owns
+        Character* defender = nullptr;  // named by the effect queue for ability damage; never owns
         int incoming_damage = 0;        // the attack's damage as it arrived
         int blocked_damage = 0;         // armor the defender lost to this blow
         int prevented_damage = 0;       // damage the defender's Ward prevented

@@ -133,7 +133,9 @@ void EffectQueue::execute(QueuedEffect& effect) {
             Attack attack;
             attack.info.damage = effect.amount;
             attack.info.ignore_armor = effect.type == CombatEffect::DEAL_DIRECT_HP_DAMAGE;
-            const AttackResult result = target->accept_attack(attack);
+            AttackResult result = target->accept_attack(attack);
+            // The screen shows the hit on this fighter's side.
+            result.info.defender = effect.target;
             if (effect.type == CombatEffect::DEAL_DAMAGE && bus_) bus_->ability_dealt_damage.emit(result);
             break;
         }

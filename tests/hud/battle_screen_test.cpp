@@ -1,6 +1,7 @@
 // The battle screen on the main game screen, on the virtual clock: the opening and round 1, the
-// speed keys and buttons, the pause, the victory and defeat endings, instant battles, boss fights,
-// the Darkness box, and a whole battle against the same seed headless.
+// speed keys and buttons, the pause, the victory and defeat endings, instant battles, the blows on
+// the portraits and floaters, boss fights, the Darkness box, and a whole battle against the same
+// seed headless.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,10 +19,12 @@
 #include "engine/label.hpp"
 #include "engine/node2d.hpp"
 #include "engine/texture_rect.hpp"
-#include "hud/battle/battle_figures.hpp"
 #include "hud/battle/speed_button.hpp"
 #include "hud/battle_world.hpp"
+#include "hud/combat_text/combat_text_spawner.hpp"
 #include "hud/framed_panel.hpp"
+#include "hud/portraits/battle_portrait.hpp"
+#include "hud/portraits/turn_indicator.hpp"
 
 namespace {
 
@@ -179,8 +182,9 @@ TEST(BattleScreen, SpeedKeysStepTheBattleSpeed) {
         EXPECT_EQ(w.manager().turn_speed, row.speed);
         EXPECT_EQ(w.sounds("select_button"), 1u);
         EXPECT_EQ(w.driver->count("battle_speed_changed"), row.changed ? 1u : 0u);
-        EXPECT_EQ(game::portrait_speed_factor(w.manager().turn_speed), row.factor);
         if (row.changed) {
+            for (const game::BattlePortrait* portrait : {screen->hero_portrait(), screen->enemy_portrait()})
+                EXPECT_EQ(portrait->sprite()->speed_scale(), row.factor);
             EXPECT_EQ(screen->speed_setting()->text(), row.label);
             EXPECT_EQ(w.game().effect_queue().effect_delay,
                       *w.game().effect_queue().delay_for_speed(w.manager().turn_speed));
@@ -244,14 +248,76 @@ TEST(BattleScreen, AnInstantBattleRunsHiddenToItsEnd) {
     EXPECT_TRUE(screen->instant());
     EXPECT_FALSE(screen->is_visible());
     w.driver->clear_events();
-    ASSERT_TRUE(w.until_screen_gone(10.0));
+    bool shown = false;  // a floater, an attack or a turn marker at any frame
+    ASSERT_TRUE(w.driver->run_until(
+        [&] {
+            if (BattleScreen* s = w.battle_screen())
+                for (const bool hero : {true, false}) {
+                    const game::BattlePortrait* p = hero ? s->hero_portrait() : s->enemy_portrait();
+                    shown |= s->combat_texts()->shown(hero) || p->attacking() || p->turn_indicator()->is_enabled();
+                }
+            return w.screen()->battle_layer()->child_count() == 0;
+        },
+        10.0));
     w.driver->release("instant_battle");
+    EXPECT_FALSE(shown);
     EXPECT_EQ(w.sounds("combat_phase_change"), 1u) << "only the battle start";
     EXPECT_EQ(w.sounds("attack"), 0u);
     EXPECT_EQ(w.driver->count("battle_finished"), 1u);
     EXPECT_EQ(w.state(), State::EXPLORE);
     EXPECT_EQ(w.progress().v1_xp, xp + 1);
     EXPECT_EQ(w.progress().gold_collected_this_run, gold_collected + goblin.stats->gold_value);
+}
+
+// The portraits show the fighters and play each blow: the attacker's "Attack" and turn marker, the
+// defender's flinch and its floater.
+TEST(BattleScreen, EachBlowPlaysOnThePortraitsAndItsFloater) {
+    BattleWorld w;
+    w.set_sturdy_enemy();
+    BattleScreen* screen = w.open_battle();
+    ASSERT_NE(screen, nullptr);
+    game::BattlePortrait* hero = screen->hero_portrait();
+    game::BattlePortrait* enemy = screen->enemy_portrait();
+    EXPECT_EQ(hero->character(), w.manager().hero);
+    EXPECT_EQ(enemy->character(), screen->enemy);
+    EXPECT_EQ(hero->sprite()->animation(), game::BattlePortrait::IDLE);
+    EXPECT_EQ(enemy->sprite()->animation(), game::BattlePortrait::IDLE);
+
+    ASSERT_TRUE(w.driver->run_until([&] { return hero->attacking() || enemy->attacking(); }, 30.0));
+    game::BattlePortrait* attacker = hero->attacking() ? hero : enemy;
+    game::BattlePortrait* defender = attacker == hero ? enemy : hero;
+    EXPECT_EQ(attacker->sprite()->animation(), game::BattlePortrait::ATTACK);
+    EXPECT_TRUE(attacker->turn_indicator()->is_enabled());
+    EXPECT_FALSE(defender->turn_indicator()->is_enabled());
+    EXPECT_NE(screen->combat_texts()->shown(defender->is_hero()), nullptr);
+    const auto reacts = [&] {
+        const std::string& shown = defender->sprite()->animation();
+        return shown == game::BattlePortrait::HURT || shown == game::BattlePortrait::BLOCK;
+    };
+    EXPECT_TRUE(w.driver->run_until(reacts, 1.0));
+    EXPECT_TRUE(w.driver->run_until([&] { return !attacker->attacking(); }, 5.0)) << "Attack plays once";
+}
+
+// Fixed: an ability's hit on the hero is shown on the hero's side, not the enemy's.
+TEST(BattleScreen, AnAbilityHitOnTheHeroShowsOnTheHerosSide) {
+    BattleWorld w;
+    w.set_sturdy_enemy();
+    BattleScreen* screen = w.open_battle();
+    ASSERT_NE(screen, nullptr);
+    game::EffectQueue& queue = w.game().effect_queue();
+    ASSERT_TRUE(w.driver->run_until([&] { return !queue.queue_is_processing; }, 5.0));
+    ASSERT_EQ(screen->battle_manager()->round_count, 0) << "before round 1, so no strike of the loop";
+    game::AttackResult hit;
+    eng::ScopedConnection seen = w.bus().ability_dealt_damage.connect([&](const game::AttackResult& r) { hit = r; });
+    queue.queue_effect(
+        {.type = game::GlobalEnums::CombatEffect::DEAL_DAMAGE, .target = screen->hero.get(), .amount = 2});
+    ASSERT_TRUE(w.driver->run_until([&] { return hit.info.defender != nullptr; }, 5.0));
+    EXPECT_EQ(hit.info.defender, screen->hero.get());
+    w.driver->run_for(game::BattlePortrait::HIT_REACTION_DELAY + 2 * FRAME);
+    const std::string& reaction = screen->hero_portrait()->sprite()->animation();
+    EXPECT_TRUE(reaction == game::BattlePortrait::HURT || reaction == game::BattlePortrait::BLOCK) << reaction;
+    EXPECT_EQ(screen->enemy_portrait()->sprite()->animation(), game::BattlePortrait::IDLE);
+    EXPECT_NE(screen->combat_texts()->shown(true), nullptr);
 }
 
 TEST(BattleScreen, TheFifthFloorFightsTheCurrentBossShownAtTheSlowSpeed) {

@@ -23,9 +23,11 @@
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
-#include "hud/battle/battle_figures.hpp"
 #include "hud/battle/speed_button.hpp"
+#include "hud/combat_text/combat_text_spawner.hpp"
 #include "hud/framed_panel.hpp"
+#include "hud/portraits/battle_portrait.hpp"
+#include "hud/portraits/strike_presenter.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -68,8 +70,7 @@ std::string darkness_text(const BattleBuff& buff) {
 
 }  // namespace
 
-BattleScreen::BattleScreen(Game& game, ThemeManager& theme, BattleFigures& figures)
-    : eng::Control("BattleScreen"), game_(game), theme_(theme), figures_(figures) {
+BattleScreen::BattleScreen(Game& game, ThemeManager& theme) : eng::Control("BattleScreen"), game_(game), theme_(theme) {
     set_rect({POSITION, SIZE});
     build_scene();
     build_enemy_panel();
@@ -95,13 +96,13 @@ void BattleScreen::build_scene() {
     phase_label_->set_horizontal_alignment(eng::HAlign::CENTER);
     phase_label_->set_vertical_alignment(eng::VAlign::CENTER);
 
-    // The portraits' places, and above each the box that holds its latest floater.
-    hero_portrait_ = static_cast<BattlePortrait*>(battle_scene_->add_child(figures_.make_portrait(true)));
-    hero_portrait_->set_name("BattleCharacterHero");
-    hero_portrait_->set_rect(HERO_PORTRAIT_RECT);
-    enemy_portrait_ = static_cast<BattlePortrait*>(battle_scene_->add_child(figures_.make_portrait(false)));
-    enemy_portrait_->set_name("BattleCharacterEnemy");
-    enemy_portrait_->set_rect(ENEMY_PORTRAIT_RECT);
+    // The portraits, each in the middle of its place, and above each the box that holds its latest
+    // floater.
+    for (auto [portrait, is_hero, rect] : {std::tuple{&hero_portrait_, true, HERO_PORTRAIT_RECT},
+                                           std::tuple{&enemy_portrait_, false, ENEMY_PORTRAIT_RECT}}) {
+        *portrait = battle_scene_->add<BattlePortrait>(game_, is_hero);
+        (*portrait)->set_position(rect.position + (rect.size - BattlePortrait::SIZE) / 2);
+    }
     for (auto [box, name, rect] : {std::tuple{&hero_floater_box_, "HeroFloaterVBox", HERO_FLOATER_RECT},
                                    std::tuple{&enemy_floater_box_, "EnemyFloaterVBox", ENEMY_FLOATER_RECT}}) {
         *box = battle_scene_->add<eng::VBoxContainer>(name);
@@ -110,6 +111,8 @@ void BattleScreen::build_scene() {
         (*box)->set_mouse_filter(eng::MouseFilter::IGNORE);
         (*box)->set_material(std::make_shared<eng::Material>());
     }
+    combat_texts_ = add<CombatTextSpawner>(game_.game_manager(), *hero_floater_box_, *enemy_floater_box_);
+    strikes_ = std::make_unique<StrikePresenter>(game_.audio(), *hero_portrait_, *enemy_portrait_, *combat_texts_);
 }
 
 void BattleScreen::build_enemy_panel() {
@@ -225,9 +228,10 @@ eng::Task<> BattleScreen::open_battle() {
 
     connect_global_events();
     game_.game_manager().state.set_current_state(State::BATTLE);
-    theme_.apply_state(*battle_scene_, ThemeManager::ACTIVE);
-    theme_.apply_state(*hero_floater_box_, ThemeManager::ACTIVE);
-    theme_.apply_state(*enemy_floater_box_, ThemeManager::ACTIVE);
+    // The portraits' pictures draw with materials of their own, so they take the colours too.
+    const std::array<eng::CanvasItem*, 5> themed{battle_scene_, hero_floater_box_, enemy_floater_box_,
+                                                 hero_portrait_->character_image(), enemy_portrait_->character_image()};
+    for (eng::CanvasItem* item : themed) theme_.apply_state(*item, ThemeManager::ACTIVE);
     colour_darkness_box(game_.torchlight().current_tier());
     (void)game_.animator().overlay_woosh(this);
 
@@ -328,19 +332,12 @@ void BattleScreen::_on_battle_manager_enemy_turn_start() {
 
 void BattleScreen::_on_battle_manager_enemy_hurt(const AttackResult& result) {
     if (silent()) return;
-    const BattleManager* battle = battle_manager();
-    if (battle && battle->battle_state == BattleManager::BattleState::HERO_TURN) hero_portrait_->attack_animation(true);
-    enemy_portrait_->was_hit_animation(true, result);
-    game_.audio().play_sfx(SfxSlot::ATTACK);
-    replace_floater(*enemy_floater_box_, figures_.make_attack_floater(result));
+    strikes_->hero_strike(result, battle_state());
 }
 
 void BattleScreen::_on_battle_manager_hero_hurt(const AttackResult& result) {
     if (silent()) return;
-    enemy_portrait_->attack_animation(false);
-    hero_portrait_->was_hit_animation(false, result);
-    game_.audio().play_sfx(SfxSlot::ATTACK);
-    replace_floater(*hero_floater_box_, figures_.make_attack_floater(result));
+    strikes_->enemy_strike(result);
 }
 
 // The pause and the end run in instant battles too: only what they show is hidden with the screen.
@@ -399,34 +396,17 @@ void BattleScreen::one_time_notices() {
 
 void BattleScreen::on_ability_dealt_damage(const AttackResult& result) {
     if (silent()) return;
-    // The effect that dealt it is announced right after; its target tells the side it is shown on.
-    pending_ability_hit_ = result;
+    strikes_->ability_hit(result, battle_state());
 }
 
 void BattleScreen::on_effect_processed(const QueuedEffect& effect) {
     if (silent()) return;
-    const bool on_hero = hero && effect.target == hero.get();
-    if (pending_ability_hit_) {
-        const AttackResult result = *pending_ability_hit_;
-        pending_ability_hit_.reset();
-        if (on_hero) {
-            hero_portrait_->was_hit_animation(false, result);
-            game_.audio().play_sfx(SfxSlot::ATTACK);
-            replace_floater(*hero_floater_box_, figures_.make_attack_floater(result));
-        } else {
-            _on_battle_manager_enemy_hurt(result);
-        }
-    }
-    replace_floater(on_hero ? *hero_floater_box_ : *enemy_floater_box_, figures_.make_effect_floater(effect));
+    combat_texts_->show_effect(effect);
 }
 
-void BattleScreen::replace_floater(eng::VBoxContainer& box, std::unique_ptr<eng::Control> floater) {
-    // The old one goes at the end of the frame, unseen from now on.
-    for (const auto& child : box.children()) {
-        if (auto* item = dynamic_cast<eng::CanvasItem*>(child.get())) item->set_visible(false);
-        child->queue_free();
-    }
-    if (floater) box.add_child(std::move(floater));
+BattleManager::BattleState BattleScreen::battle_state() const {
+    const BattleManager* battle = battle_manager();
+    return battle ? battle->battle_state : BattleManager::BattleState::POST_BATTLE;
 }
 
 }  // namespace game

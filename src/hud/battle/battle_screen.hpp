@@ -8,7 +8,6 @@
 // hidden: only its presentation is silenced.
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,12 +29,13 @@ class HBoxContainer;
 
 namespace game {
 
-class BattleFigures;
-class FramedPanel;
 class BattlePortrait;
 class Character;
+class CombatTextSpawner;
+class FramedPanel;
 class Game;
 class SpeedButton;
+class StrikePresenter;
 class ThemeManager;
 enum class TorchlightTier : int;
 struct QueuedEffect;
@@ -82,8 +82,8 @@ public:
     static constexpr std::string_view NOTIF_ARMOR_HP = "notif_armor_hp";
     static constexpr std::string_view NOTIF_RESTING = "notif_resting";
 
-    // The Game, the themes and the figures must outlive the screen.
-    BattleScreen(Game& game, ThemeManager& theme, BattleFigures& figures);
+    // The Game and the themes must outlive the screen.
+    BattleScreen(Game& game, ThemeManager& theme);
     ~BattleScreen() override;
     const char* type_name() const override { return "BattleScreen"; }
 
@@ -99,6 +99,7 @@ public:
     BattlePortrait* enemy_portrait() const { return enemy_portrait_; }
     eng::VBoxContainer* hero_floater_box() const { return hero_floater_box_; }
     eng::VBoxContainer* enemy_floater_box() const { return enemy_floater_box_; }
+    CombatTextSpawner* combat_texts() const { return combat_texts_; }
     eng::Label* phase_label() const { return phase_label_; }
     eng::Label* speed_setting() const { return speed_setting_; }
     eng::Label* enemy_name_label() const { return enemy_name_label_; }
@@ -148,8 +149,8 @@ private:
     void on_effect_processed(const QueuedEffect& effect);
     void on_ability_dealt_damage(const AttackResult& result);
 
-    // Empties the box, then puts the floater in (when there is one).
-    static void replace_floater(eng::VBoxContainer& box, std::unique_ptr<eng::Control> floater);
+    // The loop's state; POST_BATTLE once it has gone.
+    BattleManager::BattleState battle_state() const;
     // Whether the presentation is silenced.
     bool silent() const { return instant(); }
     eng::Task<> victory();
@@ -157,13 +158,10 @@ private:
 
     Game& game_;
     ThemeManager& theme_;
-    BattleFigures& figures_;
     BattleManager* battle_manager_ = nullptr;
     std::weak_ptr<void> battle_manager_life_;
     bool ending_ = false;
     bool instant_ = false;
-    // An ability's hit, shown once the effect that dealt it names its target.
-    std::optional<AttackResult> pending_ability_hit_;
 
     eng::NinePatchRect* battle_scene_ = nullptr;
     eng::TextureRect* background_ = nullptr;
@@ -172,6 +170,9 @@ private:
     BattlePortrait* enemy_portrait_ = nullptr;
     eng::VBoxContainer* hero_floater_box_ = nullptr;
     eng::VBoxContainer* enemy_floater_box_ = nullptr;
+    CombatTextSpawner* combat_texts_ = nullptr;
+    // Plays each blow on the portraits and the floater boxes.
+    std::unique_ptr<StrikePresenter> strikes_;
     eng::Label* enemy_name_label_ = nullptr;
     eng::Label* enemy_info_label_ = nullptr;
     eng::Label* enemy_ability_name_ = nullptr;
