@@ -42,8 +42,9 @@ std::shared_ptr<const eng::SpriteFrames> frames_playing_once(const std::string& 
 }
 
 // The answer to a loop whose attacking portrait went away mid-attack. It comes a frame later: a
-// portrait freed with its battle screen takes the loop along, and that loop must not run on.
-eng::Task<> answer_next_frame(SignalBus& bus) {
+// portrait freed with its battle screen takes the loop along, and that loop must not run on. The
+// run holder owns the wait, so a game that ends within that frame takes it along too.
+eng::Task<> answer_next_frame(GameManager& /*owner*/, SignalBus& bus) {
     co_await eng::next_frame();
     bus.attack_animation_finished.emit();
 }
@@ -128,7 +129,7 @@ void BattlePortrait::exit_tree() {
     if (!attacking_) return;
     attacking_ = false;
     pending_anim_.clear();
-    if (bus_link_.is_connected()) (void)answer_next_frame(bus_);
+    if (bus_link_.is_connected()) (void)answer_next_frame(game_.game_manager(), bus_);
 }
 
 void BattlePortrait::set_character(std::shared_ptr<Character> character) {
