@@ -8,6 +8,7 @@
 #include "core/resource_cache.hpp"
 #include "devtools/scribe.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/scene_loader.hpp"
 #include "engine/console.hpp"
 #include "engine/media/audio/audio_device.hpp"
@@ -66,8 +67,9 @@ game::ServiceFactories GameServices::factories() {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
         parts_ = std::make_unique<AppScreenParts>(game, *theme_);
+        floor_events_ = std::make_unique<game::FloorEventManager>(game);
         dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
-        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
+        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
     };
     if (options_.first_screen)
         f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {

@@ -15,6 +15,7 @@ class HttpClient;
 
 namespace game {
 class DungeonMapScene;
+class FloorEventManager;
 class ThemeManager;
 }  // namespace game
 
@@ -44,6 +45,7 @@ public:
     game::ThemeManager* theme() const { return theme_.get(); }
     AppScreenParts* parts() const { return parts_.get(); }
     game::DungeonMapScene* dungeon_map() const { return dungeon_map_.get(); }
+    game::FloorEventManager* floor_events() const { return floor_events_.get(); }
 
 private:
     CompositionOptions options_;
@@ -54,6 +56,7 @@ private:
     // Made with the Game (they hold on to it or to its resources).
     std::unique_ptr<game::ThemeManager> theme_;
     std::unique_ptr<AppScreenParts> parts_;
+    std::unique_ptr<game::FloorEventManager> floor_events_;
     std::unique_ptr<game::DungeonMapScene> dungeon_map_;
 };
 
