@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include "app/first_screen.hpp"
+#include "app/object_stand_ins.hpp"
 #include "app/screen_parts.hpp"
 #include "audio/audio_manager.hpp"
 #include "core/resource_cache.hpp"
 #include "devtools/scribe.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
+#include "dungeon/objects/dungeon_object_factory.hpp"
 #include "dungeon/scene_loader.hpp"
 #include "engine/console.hpp"
 #include "engine/media/audio/audio_device.hpp"
@@ -36,7 +38,9 @@ bool has_sound_card() {
 }  // namespace
 
 GameServices::GameServices(CompositionOptions options)
-    : options_(options), floor_(game::ResourceCache::default_res_root()) {
+    : options_(options),
+      floor_(game::ResourceCache::default_res_root()),
+      chest_window_(std::make_unique<ChestWindowScene>()) {
     if (options_.audio_device && has_sound_card()) {
         device_ = std::make_unique<eng::AudioDevice>(mixer_);
         // A card that will not open is reported; the mixer then carries on unheard.
@@ -68,7 +72,8 @@ game::ServiceFactories GameServices::factories() {
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
         parts_ = std::make_unique<AppScreenParts>(game, *theme_);
         floor_events_ = std::make_unique<game::FloorEventManager>(game);
-        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_);
+        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *floor_events_, *chest_window_);
+        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, map_objects_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
     };
     if (options_.first_screen)

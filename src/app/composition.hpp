@@ -15,6 +15,7 @@ class HttpClient;
 
 namespace game {
 class DungeonMapScene;
+class DungeonObjectFactory;
 class FloorEventManager;
 class ThemeManager;
 }  // namespace game
@@ -22,6 +23,7 @@ class ThemeManager;
 namespace app {
 
 class AppScreenParts;
+class ChestWindowScene;
 
 struct CompositionOptions {
     bool audio_device = true;  // false: the mixer runs unheard (headless runs, tests)
@@ -46,6 +48,8 @@ public:
     AppScreenParts* parts() const { return parts_.get(); }
     game::DungeonMapScene* dungeon_map() const { return dungeon_map_.get(); }
     game::FloorEventManager* floor_events() const { return floor_events_.get(); }
+    // What the chests open until the chest window exists.
+    ChestWindowScene& chest_window() { return *chest_window_; }
 
 private:
     CompositionOptions options_;
@@ -57,6 +61,8 @@ private:
     std::unique_ptr<game::ThemeManager> theme_;
     std::unique_ptr<AppScreenParts> parts_;
     std::unique_ptr<game::FloorEventManager> floor_events_;
+    std::unique_ptr<ChestWindowScene> chest_window_;
+    std::unique_ptr<game::DungeonObjectFactory> map_objects_;
     std::unique_ptr<game::DungeonMapScene> dungeon_map_;
 };
 

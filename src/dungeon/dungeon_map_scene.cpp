@@ -5,7 +5,7 @@
 namespace game {
 
 std::unique_ptr<FloorRoot> DefaultDungeonMap::instantiate() {
-    return std::make_unique<FloorRoot>(game_, floor_);
+    return std::make_unique<FloorRoot>(game_, floor_, objects_);
 }
 
 }  // namespace game

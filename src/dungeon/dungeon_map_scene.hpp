@@ -8,6 +8,7 @@ namespace game {
 class FloorRoot;
 class FloorServices;
 class Game;
+class MapObjectFactory;
 
 class DungeonMapScene {
 public:
@@ -18,13 +19,16 @@ public:
 
 class DefaultDungeonMap final : public DungeonMapScene {
 public:
-    // Both must outlive every root made.
-    DefaultDungeonMap(Game& game, FloorServices& floor) : game_(game), floor_(floor) {}
+    // All three must outlive every root made; the lit view's rooms take their objects from
+    // `objects` (stand-in markers without one).
+    DefaultDungeonMap(Game& game, FloorServices& floor, MapObjectFactory* objects = nullptr)
+        : game_(game), floor_(floor), objects_(objects) {}
     std::unique_ptr<FloorRoot> instantiate() override;
 
 private:
     Game& game_;
     FloorServices& floor_;
+    MapObjectFactory* objects_;
 };
 
 }  // namespace game

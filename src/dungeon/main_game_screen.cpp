@@ -13,6 +13,8 @@
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/full_screen_message_layer.hpp"
+#include "dungeon/interaction/interact_listener.hpp"
+#include "dungeon/interaction/interact_prompt.hpp"
 #include "dungeon/main_screen_parts.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"
@@ -59,6 +61,11 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     set_scene_root(true);
     build_views();
     build_game_layer();
+    // The prompts of the things in the hero's reach lie over the map's picture; one router turns
+    // switch triggers into door openings.
+    add<InteractPopupCanvas>(PROMPT_LAYER, MAP_WINDOW_POSITION + eng::Vec2{MAP_FRAME, MAP_FRAME},
+                             eng::Vec2{static_cast<float>(VIEW_SIZE.x), static_cast<float>(VIEW_SIZE.y)});
+    add<InteractListenerManager>(game_);
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
     message_layer_ = add<FullScreenMessageLayer>(theme_);
     transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);

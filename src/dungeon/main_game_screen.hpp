@@ -53,6 +53,7 @@ public:
     static constexpr int TITLE_FONT_SIZE = 40;
     static constexpr eng::Vec2 MINIMAP_POSITION{24, 120};
     static constexpr eng::Vec2 MINIMAP_SIZE{432, 432};
+    static constexpr int PROMPT_LAYER = 2;
     static constexpr int BATTLE_LAYER = 5;
     static constexpr int TRANSITION_LAYER = 10;
 

@@ -69,8 +69,8 @@ public:
     bool is_paused() const { return paused_; }
 
     std::uint64_t frame() const { return frame_; }
-    double time() const { return time_always_; }                // seconds of frames run
-    double time_unpaused() const { return time_pausable_; }    // seconds run while not paused
+    double time() const { return time_always_; }             // seconds of frames run
+    double time_unpaused() const { return time_pausable_; }  // seconds run while not paused
 
     void quit(int code = 0) {
         quit_requested_ = true;
@@ -185,9 +185,15 @@ struct WaitAwaiter {
 
 // Resumes after `seconds` of frame time (at the first frame whose time reaches it). By default the
 // wait runs on while the tree is paused; wait_pausable() stops with the pause.
-inline WaitAwaiter wait(double seconds) { return {seconds, false}; }
-inline WaitAwaiter wait_pausable(double seconds) { return {seconds, true}; }
+inline WaitAwaiter wait(double seconds) {
+    return {seconds, false};
+}
+inline WaitAwaiter wait_pausable(double seconds) {
+    return {seconds, true};
+}
 // Resumes in the next frame's task phase.
-inline WaitAwaiter next_frame() { return {0.0, false}; }
+inline WaitAwaiter next_frame() {
+    return {0.0, false};
+}
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/floor_grids.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/random.hpp"
@@ -19,7 +20,6 @@
 #include "engine/task.hpp"
 #include "floor/chunk_catalogue.hpp"
 #include "floor/floor_builder.hpp"
-#include "core/floor_grids.hpp"
 #include "floor/generation_records.hpp"
 
 namespace game {

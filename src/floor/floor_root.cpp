@@ -17,6 +17,7 @@
 #include "floor/floor_services.hpp"
 #include "floor/map_chunk.hpp"
 #include "floor/map_markers.hpp"
+#include "floor/map_object_factory.hpp"
 
 namespace game {
 
@@ -64,8 +65,13 @@ void HeroPlaceholder::physics_process(double) {
 
 // ---- the root ---------------------------------------------------------------------------------------
 
-FloorRoot::FloorRoot(Game& game, FloorServices& floor)
-    : eng::Node2D("FloorRoot"), game_(game), floor_(floor), bus_(game.signal_bus()), manager_(game.game_manager()) {
+FloorRoot::FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects)
+    : eng::Node2D("FloorRoot"),
+      game_(game),
+      floor_(floor),
+      objects_(objects),
+      bus_(game.signal_bus()),
+      manager_(game.game_manager()) {
     lit_tileset = floor.chunks.lit_tileset();
     fog_tileset = floor.chunks.fog_tileset();
 
@@ -300,7 +306,9 @@ void FloorRoot::remove_extra_switches() {
     int doors = 0;
     for (eng::Node* door : own_group("door")) {
         const auto* marker = dynamic_cast<const MapObjectMarker*>(door);
-        if (!marker || !marker->is_special_door) ++doors;
+        const auto* real = dynamic_cast<const FloorDoor*>(door);
+        const bool special = marker ? marker->is_special_door : real && real->special_door();
+        if (!special) ++doors;
     }
     eng::Rng& rng = game_.rng();
     const auto keep = [&](std::vector<eng::Node*>& nodes, int limit) {
@@ -440,7 +448,7 @@ bool FloorRoot::add_chunk(int x, int y, const std::string& path, const std::stri
 
 void FloorRoot::build_room(const PlannedPiece& piece) {
     auto room = std::make_unique<MapChunk>(piece.layout, piece.view, chunk_origin(piece.x, piece.y), floor_, bus_,
-                                           floor_.chunks.lit_tileset());
+                                           floor_.chunks.lit_tileset(), objects_);
     room->set_name(fmt::format("Chunk_{}_{}", piece.x, piece.y));
     rooms_[static_cast<std::size_t>(cell_slot(piece.x, piece.y))] =
         static_cast<MapChunk*>(chunks_->add_child(std::move(room)));

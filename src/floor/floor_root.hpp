@@ -33,6 +33,7 @@ namespace game {
 class FloorServices;
 class Game;
 class MapChunk;
+class MapObjectFactory;
 class SignalBus;
 
 // A plain coloured rectangle behind the floor.
@@ -75,7 +76,9 @@ public:
 
     // The Game and the floor services must outlive the root's use of them: the tree may keep the
     // root after the Game is gone, and then the root touches neither.
-    FloorRoot(Game& game, FloorServices& floor);
+    // The rooms of the lit view take their objects from `objects` (stand-in markers without one);
+    // it must outlive the root's rooms.
+    FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects = nullptr);
     ~FloorRoot() override;
     const char* type_name() const override { return "FloorRoot"; }
 
@@ -184,6 +187,7 @@ private:
 
     Game& game_;
     FloorServices& floor_;
+    MapObjectFactory* objects_;
     SignalBus& bus_;
     GameManager& manager_;
     DungeonGenerator generator_;

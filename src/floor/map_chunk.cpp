@@ -9,6 +9,7 @@
 #include "floor/chunk_library.hpp"
 #include "floor/floor_services.hpp"
 #include "floor/map_markers.hpp"
+#include "floor/map_object_factory.hpp"
 
 namespace game {
 
@@ -108,7 +109,8 @@ void ChunkManager::exited() {
 // ---- the room ---------------------------------------------------------------------------------------
 
 MapChunk::MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_version, eng::Vec2 origin,
-                   FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset)
+                   FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset,
+                   MapObjectFactory* objects)
     : eng::Node2D("MapChunk"),
       map_version(std::move(map_version)),
       layout_(std::move(layout)),
@@ -116,12 +118,13 @@ MapChunk::MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_ve
       nav_(services, services.chunks.navigation_layer(*layout_, origin)) {
     set_position(origin);
     tiles_.set_tileset(std::move(tileset));
-    if (this->map_version == "lit") add_objects(bus);
+    if (this->map_version == "lit") add_objects(bus, objects);
 }
 
-void MapChunk::add_objects(SignalBus& bus) {
+void MapChunk::add_objects(SignalBus& bus, MapObjectFactory* objects) {
     for (const ChunkObject& o : layout_->objects) {
-        std::unique_ptr<MapObjectMarker> marker;
+        const eng::Vec2 world_position = position() + tile_centre(o.tile);
+        std::unique_ptr<eng::Node2D> object = objects ? objects->make_object(o, world_position) : nullptr;
         eng::Node2D** holder = &interactables_;
         const char* holder_name = "Interactables";
         switch (o.kind) {
@@ -137,21 +140,21 @@ void MapChunk::add_objects(SignalBus& bus) {
             case ChunkObjectKind::ACTOR_SPAWNER:
                 holder = &spawners_;
                 holder_name = "Spawners";
-                marker = std::make_unique<ActorSpawnerMarker>(o, bus);
+                if (!object) object = std::make_unique<ActorSpawnerMarker>(o, bus);
                 break;
             case ChunkObjectKind::STAIRS:
-                marker = std::make_unique<StairsMarker>(o);
+                if (!object) object = std::make_unique<StairsMarker>(o);
                 break;
             case ChunkObjectKind::WALL_TORCH:
-                marker = std::make_unique<WallTorchMarker>(o, bus, torch_id_for(position() + tile_centre(o.tile)));
+                if (!object) object = std::make_unique<WallTorchMarker>(o, bus, torch_id_for(world_position));
                 break;
             default:
                 break;
         }
-        if (!marker) marker = std::make_unique<MapObjectMarker>(o, std::string(to_string(o.kind)));
-        marker->set_position(tile_centre(o.tile));
+        if (!object) object = std::make_unique<MapObjectMarker>(o, std::string(to_string(o.kind)));
+        object->set_position(tile_centre(o.tile));
         if (!*holder) *holder = add<eng::Node2D>(holder_name);
-        (*holder)->add_child(std::move(marker));
+        (*holder)->add_child(std::move(object));
     }
 }
 

@@ -18,6 +18,7 @@ namespace game {
 
 class ChunkLibrary;
 class FloorServices;
+class MapObjectFactory;
 class SignalBus;
 
 // A room's tile layer: its chunk layout's tiles drawn with the view's atlas, thin walls as dark edges.
@@ -71,9 +72,10 @@ class MapChunk : public eng::Node2D {
 public:
     // The room at `layout` for a view ("lit", "mask", "fog", "minimap" or ""), with its top-left
     // corner at `origin` in its holder: its tile layer with `tileset`, its navigation child and, for
-    // "lit" only, its objects.
+    // "lit" only, its objects: those `objects` makes, stand-in markers for the rest.
     MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_version, eng::Vec2 origin,
-             FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset);
+             FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset,
+             MapObjectFactory* objects = nullptr);
     const char* type_name() const override { return "MapChunk"; }
 
     const std::string map_version;
@@ -101,7 +103,7 @@ protected:
     void exit_tree() override { nav_.exited(); }
 
 private:
-    void add_objects(SignalBus& bus);
+    void add_objects(SignalBus& bus, MapObjectFactory* objects);
 
     std::shared_ptr<const ChunkLayout> layout_;
     ChunkTileLayer tiles_;

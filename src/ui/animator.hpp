@@ -37,9 +37,9 @@ public:
     eng::Task<void> overlay_woosh_out(eng::CanvasItem* element) override;
 
     // Shows `popup` and slides its `wrapper` up into place while it fades in; returns at once.
-    void interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper);
+    void interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper) override;
     // Slides the wrapper up and out while it fades, then hides the pop-up with the wrapper back at rest.
-    eng::Task<void> interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper);
+    eng::Task<void> interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper) override;
 
     // Overlay slides running now; the input stays locked while any runs.
     int running_overlay_slides() const { return running_slides_; }

@@ -24,13 +24,13 @@
 #include "core/ability.hpp"
 #include "core/character_stats.hpp"
 #include "core/enemy_abilities.hpp"
-#include "core/hero_battle_abilities.hpp"
-#include "core/hero_persistent_abilities.hpp"
-#include "core/marker_abilities.hpp"
 #include "core/enemy_roster.hpp"
+#include "core/hero_battle_abilities.hpp"
 #include "core/hero_class.hpp"
 #include "core/hero_fighter.hpp"
+#include "core/hero_persistent_abilities.hpp"
 #include "core/item.hpp"
+#include "core/marker_abilities.hpp"
 #include "core/origin_manager.hpp"
 #include "core/resource_cache.hpp"
 #include "engine/console.hpp"
@@ -45,7 +45,9 @@ const std::vector<std::string> LOCALES = {"en", "cmn", "es", "hu", "debug"};
 
 // The items the unlock tables name come from the unlock service's own tables, so the check sees
 // exactly what a new game unlocks.
-std::vector<std::string> paths_of(std::span<const std::string_view> table) { return {table.begin(), table.end()}; }
+std::vector<std::string> paths_of(std::span<const std::string_view> table) {
+    return {table.begin(), table.end()};
+}
 const std::vector<std::string> DEFAULT_UNLOCKS = paths_of(game::RewardUnlockManager::DEFAULT_UNLOCKS);
 const std::vector<std::string> TUTORIAL_ITEMS = paths_of(game::RewardUnlockManager::TUTORIAL_ITEMS);
 const std::vector<std::string> COMMON_ITEMS = paths_of(game::RewardUnlockManager::COMMON_ITEMS);

@@ -26,16 +26,24 @@ public:
     // with the input locked, then emits woosh_out_finished and frees the element at the end of the
     // frame. Callers wait for woosh_out_finished.
     virtual eng::Task<void> overlay_woosh_out(eng::CanvasItem* element) = 0;
+    // The pop-up slides, without the input lock: shows `popup` and rises its `wrapper` into place as
+    // it fades in (sound interact_popup_open), returning at once; and rises the wrapper out as it
+    // fades (sound interact_popup_close), then hides the pop-up with the wrapper back at rest.
+    virtual void interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper) = 0;
+    virtual eng::Task<void> interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper) = 0;
 };
 
 // Keeps the timing and the events callers wait for, without moving anything: each slide takes
-// CPan.overlay_woosh_duration, and the closing one emits woosh_out_finished and frees the element.
+// CPan.overlay_woosh_duration, and the closing one emits woosh_out_finished and frees the element;
+// a pop-up shows and hides at once.
 class RecordingAnimator final : public AnimatorService, public ServiceCallLog, public eng::Object {
 public:
     RecordingAnimator(SignalBus& bus, const CPan& c_pan) : ServiceCallLog("Animator"), bus_(bus), c_pan_(c_pan) {}
 
     eng::Task<void> overlay_woosh(eng::CanvasItem* element) override;
     eng::Task<void> overlay_woosh_out(eng::CanvasItem* element) override;
+    void interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper) override;
+    eng::Task<void> interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper) override;
 
 private:
     SignalBus& bus_;

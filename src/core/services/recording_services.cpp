@@ -41,6 +41,17 @@ eng::Task<void> RecordingAnimator::overlay_woosh_out(eng::CanvasItem* element) {
     if (!life.expired()) element->queue_free();
 }
 
+void RecordingAnimator::interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem*) {
+    record("interactive_popup_woosh", popup ? popup->name() : std::string());
+    if (popup) popup->show();
+}
+
+eng::Task<void> RecordingAnimator::interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem*) {
+    record("interactive_popup_woosh_out", popup ? popup->name() : std::string());
+    if (popup) popup->hide();
+    co_return;
+}
+
 void RecordingFonts::set_locale(std::string_view locale) {
     record("set_locale", std::string(locale));
     locale_ = std::string(locale);

@@ -14,13 +14,14 @@
 
 #include "core/json_fields.hpp"
 #include "dungeon/floor_events/floor_config.hpp"
+#include "dungeon/objects/object_parts.hpp"
 #include "engine/object.hpp"
 
 namespace game {
 
 class Game;
 
-class FloorEventManager final : public eng::Object {
+class FloorEventManager final : public eng::Object, public FloorRemovalChances {
 public:
     static constexpr std::string_view LOG = "FloorEvents";
     // The chance that a roll keeps the default before any flavour is considered.
@@ -46,6 +47,11 @@ public:
     void roll_floor_config();
     // Puts a fresh default in force; emits nothing.
     void reset_to_default();
+
+    // The torches' and gold piles' removal chances of the configuration in force.
+    RemovalOverrides removal_overrides() const override {
+        return {active_->torch_remove_chance, active_->gold_pile_remove_chance};
+    }
 
     // {"config_path": the configuration in force}; the save file does not hold it yet.
     Json get_save_data() const;

@@ -140,10 +140,13 @@ void CurlHttpClient::poll() {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         HttpResult result;
-        if (msg->data.result == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-        else result.error = static_cast<int>(msg->data.result);
+        if (msg->data.result == CURLE_OK)
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        else
+            result.error = static_cast<int>(msg->data.result);
         curl_multi_remove_handle(m.multi, easy);
-        auto it = std::find_if(m.transfers.begin(), m.transfers.end(), [easy](const auto& t) { return t->easy == easy; });
+        auto it =
+            std::find_if(m.transfers.begin(), m.transfers.end(), [easy](const auto& t) { return t->easy == easy; });
         if (it == m.transfers.end()) continue;
         finished.emplace_back(std::move((*it)->done), result);
         // Swap-and-pop: the order of arrival is not kept anyway.

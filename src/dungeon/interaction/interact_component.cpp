@@ -1,0 +1,117 @@
+#include "dungeon/interaction/interact_component.hpp"
+
+#include <fmt/format.h>
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/services/animator_service.hpp"
+#include "core/signal_bus.hpp"
+#include "dungeon/interaction/interact_prompt.hpp"
+#include "engine/area.hpp"
+#include "engine/input_event.hpp"
+#include "engine/scene_tree.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* INTERACT = "interact";
+constexpr const char* PROMPT_CANVAS_GROUP = "interact_popup_canvas";
+}  // namespace
+
+InteractComponent::InteractComponent(Game& game, std::string prompt_message, eng::Vec2 area_size)
+    : eng::Node2D("InteractComponent"), game_(game) {
+    area_2d_ = add<eng::Area2D>("Area2D");
+    area_2d_->set_size(area_size);
+    area_2d_->set_offset(area_size * -0.5f);
+    area_2d_->area_entered.connect([this](eng::Area2D* body) { _on_area_2d_body_entered(body); }, this);
+    area_2d_->area_exited.connect([this](eng::Area2D* body) { _on_area_2d_body_exited(body); }, this);
+    prompt_ = add<InteractPrompt>(game.signal_bus(), std::move(prompt_message));
+    prompt_life_ = prompt_->life_token();
+}
+
+InteractComponent::~InteractComponent() = default;
+
+InteractPrompt* InteractComponent::interact_text() const {
+    return prompt_life_.expired() ? nullptr : prompt_;
+}
+
+void InteractComponent::enter_tree() {
+    if (InteractPrompt* prompt = interact_text(); prompt && !prompt_shown_) prompt->hide();
+    listener_ = tree()->input().add_unhandled_listener([this](eng::InputEvent& e) { return _on_input(e); }, this);
+}
+
+void InteractComponent::exit_tree() {
+    if (listener_ && tree()) tree()->input().remove_unhandled_listener(listener_);
+    listener_ = 0;
+    // The prompt lives on in the prompt layer: a thing that leaves (a rescued villager, a floor
+    // left for the village) must not leave its prompt standing there.
+    if (prompt_shown_) hide_prompt();
+    in_range_ = false;
+}
+
+bool InteractComponent::is_hero(const eng::Area2D* body) {
+    if (!body) return false;
+    if (body->is_in_group("hero")) return true;
+    return body->parent() && body->parent()->is_in_group("hero");
+}
+
+void InteractComponent::_on_area_2d_body_entered(eng::Area2D* body) {
+    if (used_ || !is_hero(body)) return;
+    in_range_ = true;
+    stepped_on.emit();
+    show_prompt();
+}
+
+void InteractComponent::_on_area_2d_body_exited(eng::Area2D* body) {
+    if (!is_hero(body)) return;
+    in_range_ = false;
+    stepped_off.emit();
+    hide_prompt();
+}
+
+bool InteractComponent::_on_input(eng::InputEvent& event) {
+    if (used_ || !in_range_ || is_queued_for_deletion()) return false;
+    if (!event.is_action_released(INTERACT)) return false;
+    if (game_.game_manager().state.current_state() != GameState::State::EXPLORE) return false;
+    // Handled here: one release uses one thing, whatever else is in range.
+    event.set_handled();
+    interacted.emit();
+    return true;
+}
+
+void InteractComponent::set_used(bool used) {
+    used_ = used;
+    if (used_) hide_prompt();
+}
+
+void InteractComponent::show_prompt() {
+    InteractPrompt* prompt = interact_text();
+    if (secret || !prompt) return;
+    const Screen screen = game_.game_manager().current_screen();
+    game_.signal_bus().stepped_on_interactable.emit(screen);
+    if (tree()) {
+        eng::Node* canvas = tree()->get_first_node_in_group(PROMPT_CANVAS_GROUP);
+        if (canvas && prompt->parent() != canvas) prompt->reparent(canvas);
+        if (screen == Screen::DUNGEON) {
+            const auto* layer = dynamic_cast<const InteractPopupCanvas*>(canvas);
+            if (layer) prompt->set_position(layer->view_size() * 0.5f);
+        }
+    }
+    prompt_shown_ = true;
+    game_.animator().interactive_popup_woosh(prompt, prompt->wrapper());
+}
+
+void InteractComponent::hide_prompt() {
+    InteractPrompt* prompt = interact_text();
+    // A prompt that is not up has nothing to slide out (the slide would show it first).
+    if (!prompt_shown_ || secret || !prompt) return;
+    prompt_shown_ = false;
+    auto slide = game_.animator().interactive_popup_woosh_out(prompt, prompt->wrapper());
+    (void)slide;  // the animator runs it on; it ends with the prompt
+}
+
+std::string InteractComponent::debug_properties() const {
+    return eng::Node2D::debug_properties() + fmt::format(" in_range={} used={} secret={}", in_range_, used_, secret);
+}
+
+}  // namespace game

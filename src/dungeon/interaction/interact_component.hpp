@@ -1,0 +1,74 @@
+#pragma once
+// The part every usable thing on the map carries: an area that tells when the hero's body comes in
+// range, the prompt it raises, and the "interact" release that uses the thing. Its owner listens to
+// `interacted` and marks it `used` once the thing is spent.
+#include <memory>
+#include <string>
+
+#include "engine/input.hpp"
+#include "engine/math.hpp"
+#include "engine/node2d.hpp"
+#include "engine/signal.hpp"
+
+namespace eng {
+class Area2D;
+struct InputEvent;
+}  // namespace eng
+
+namespace game {
+
+class Game;
+class InteractPrompt;
+
+class InteractComponent final : public eng::Node2D {
+public:
+    // Things the hero stands on: one tile, held inside its edges so the next tile is out of range.
+    static constexpr eng::Vec2 STEP_ON_AREA{64, 64};
+    // Solid things (doors, blockers) are used from the tiles around them.
+    static constexpr eng::Vec2 BESIDE_AREA{196, 196};
+
+    InteractComponent(Game& game, std::string prompt_message, eng::Vec2 area_size = STEP_ON_AREA);
+    ~InteractComponent() override;
+    const char* type_name() const override { return "InteractComponent"; }
+
+    // A secret thing never shows or hides its prompt.
+    bool secret = false;
+
+    eng::Area2D* area_2d() const { return area_2d_; }
+    // Null once the prompt layer that took it has freed it.
+    InteractPrompt* interact_text() const;
+    bool in_range() const { return in_range_; }
+    bool used() const { return used_; }
+    // True hides the prompt at once; a used thing ignores the hero's entries and the release.
+    void set_used(bool used);
+
+    void show_prompt();
+    void hide_prompt();
+
+    eng::Signal<> interacted;
+    eng::Signal<> stepped_on;
+    eng::Signal<> stepped_off;
+
+    std::string debug_properties() const override;
+
+protected:
+    void enter_tree() override;
+    void exit_tree() override;
+
+private:
+    void _on_area_2d_body_entered(eng::Area2D* body);
+    void _on_area_2d_body_exited(eng::Area2D* body);
+    bool _on_input(eng::InputEvent& event);
+    static bool is_hero(const eng::Area2D* body);
+
+    Game& game_;
+    eng::Area2D* area_2d_ = nullptr;
+    InteractPrompt* prompt_ = nullptr;
+    std::weak_ptr<void> prompt_life_;
+    eng::InputListenerId listener_ = 0;
+    bool in_range_ = false;
+    bool used_ = false;
+    bool prompt_shown_ = false;
+};
+
+}  // namespace game

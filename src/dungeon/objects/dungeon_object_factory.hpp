@@ -1,0 +1,31 @@
+#pragma once
+// The lit view's map objects, made for the floor's rooms from their chunk files: doors, switches,
+// chests, wall torches with their light masks and rings, fountains, gold and consumable piles,
+// blockers and decals. Stairs, vendors, portals, captives, researchers, events and spawners are
+// made elsewhere (the floor keeps its stand-ins for those until they are).
+#include "dungeon/objects/object_parts.hpp"
+#include "floor/map_object_factory.hpp"
+
+namespace game {
+
+class Game;
+
+class DungeonObjectFactory final : public MapObjectFactory {
+public:
+    // Every chest carries a pool; the chest window draws from it.
+    static constexpr const char* ITEM_POOL = "Inventory/ItemPools/chest_pool";
+    static constexpr const char* RARE_ITEM_POOL = "Inventory/ItemPools/rare_chest_pool";
+
+    // All three must outlive the objects made.
+    DungeonObjectFactory(Game& game, const FloorRemovalChances& floor, OpenChestScene& chest_window)
+        : game_(game), floor_(floor), chest_window_(chest_window) {}
+
+    std::unique_ptr<eng::Node2D> make_object(const ChunkObject& object, eng::Vec2 world_position) override;
+
+private:
+    Game& game_;
+    const FloorRemovalChances& floor_;
+    OpenChestScene& chest_window_;
+};
+
+}  // namespace game
