@@ -9,6 +9,7 @@
 #include "core/resource_cache.hpp"
 #include "devtools/scribe.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
+#include "dungeon/exits/exit_object_factory.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/objects/dungeon_object_factory.hpp"
 #include "dungeon/scene_loader.hpp"
@@ -73,7 +74,10 @@ game::ServiceFactories GameServices::factories() {
         parts_ = std::make_unique<AppScreenParts>(game, *theme_);
         floor_events_ = std::make_unique<game::FloorEventManager>(game);
         map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *floor_events_, *chest_window_);
-        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, map_objects_.get());
+        // The stairs and the portal first; every other object from the dungeon objects.
+        exit_objects_ = std::make_unique<game::ExitObjectFactory>(game, *floor_events_, floor_.master_grid_manager,
+                                                                  map_objects_.get());
+        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, exit_objects_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
     };
     if (options_.first_screen)

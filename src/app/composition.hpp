@@ -16,6 +16,7 @@ class HttpClient;
 namespace game {
 class DungeonMapScene;
 class DungeonObjectFactory;
+class ExitObjectFactory;
 class FloorEventManager;
 class ThemeManager;
 }  // namespace game
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<game::FloorEventManager> floor_events_;
     std::unique_ptr<ChestWindowScene> chest_window_;
     std::unique_ptr<game::DungeonObjectFactory> map_objects_;
+    std::unique_ptr<game::ExitObjectFactory> exit_objects_;
     std::unique_ptr<game::DungeonMapScene> dungeon_map_;
 };
 

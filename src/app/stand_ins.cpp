@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/signal_bus.hpp"
+#include "dungeon/exits/village_exit.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
 #include "engine/renderer.hpp"
@@ -54,6 +55,8 @@ VillageStandIn::VillageStandIn(game::Game& game) : eng::Node2D("VillageStandIn")
     hint->set_font_size(36);
     hint->set_color(TEXT_HIGH);
     hint->set_text_key("village_stand_in_embark");
+    exit_ = add<game::VillageExit>(game, game::VillageExit::Kind::EMBARK);
+    exit_->set_position(EXIT_POSITION);
 }
 
 void VillageStandIn::ready() {
@@ -67,7 +70,8 @@ void VillageStandIn::process(double) {
     if (state != State::EXPLORE && state != State::VILLAGE) return;
     if (!tree()->input().is_action_just_released("interact")) return;
     embarked_ = true;
-    game_.signal_bus().load_dungeon_screen.emit();
+    auto use = exit_->_on_interact_component_interacted();
+    (void)use;  // owned by the exit
 }
 
 // ---- minimap panels ---------------------------------------------------------------------------------

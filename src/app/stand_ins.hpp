@@ -13,17 +13,20 @@
 
 namespace game {
 class Game;
-}
+class VillageExit;
+}  // namespace game
 
 namespace app {
 
-// The village at night; "interact" embarks, as the village exit will.
+// The village at night with its exit; until the hero walks the village, "interact" anywhere uses
+// the exit.
 class VillageStandIn final : public eng::Node2D {
 public:
     static constexpr const char* PICTURE = "Village/village_view.png";
     static constexpr eng::Vec2 PICTURE_CENTRE{696, 420};
     static constexpr eng::Vec2 HINT_POSITION{96, 780};
     static constexpr eng::Vec2 HINT_SIZE{1200, 96};
+    static constexpr eng::Vec2 EXIT_POSITION{696, 680};
 
     explicit VillageStandIn(game::Game& game);
     const char* type_name() const override { return "VillageStandIn"; }
@@ -34,6 +37,7 @@ protected:
 
 private:
     game::Game& game_;
+    game::VillageExit* exit_ = nullptr;
     bool embarked_ = false;
 };
 

@@ -103,6 +103,7 @@ FloorRoot::FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects
     chunks_ = add<eng::Node2D>("DungeonGenerator");
     planned_room_.fill(-1);
     build_fixed_rooms();
+    add_fixed_room_stairs();
 }
 
 FloorRoot::~FloorRoot() = default;
@@ -117,6 +118,20 @@ void FloorRoot::build_fixed_rooms() {
                 tilemap_base_->set_cell(0, room.origin_tile + eng::Vec2i{x, y}, edge ? *wall_tile : *floor_tile);
             }
         }
+    }
+}
+
+void FloorRoot::add_fixed_room_stairs() {
+    if (!objects_) return;
+    // Behind the boss, and at the far wall of the bagman's room; never an arrival point.
+    for (const FixedRoom& room : {BOSS_ROOM, TUTORIAL_ROOM}) {
+        const ChunkObject stairs{.kind = ChunkObjectKind::STAIRS, .tile = room.origin_tile + eng::Vec2i{4, 1}};
+        const eng::Vec2 at = tile_centre(stairs.tile);
+        std::unique_ptr<eng::Node2D> made = objects_->make_object(stairs, at);
+        if (!made) continue;
+        made->set_name(fmt::format("{}RoomStairs", room.name));
+        made->set_position(at);
+        lit_only_->add_child(std::move(made));
     }
 }
 
