@@ -10,6 +10,7 @@
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
 #include "core/services/dungeon_screen_service.hpp"
+#include "core/signal_bus.hpp"
 #include "dungeon/exits/stairs.hpp"
 #include "dungeon/interaction/interact_component.hpp"
 #include "dungeon/main_game_screen.hpp"
@@ -49,6 +50,10 @@ struct StairsScene {
         game->dungeon_screens().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN,
                                                            game::GameManager::DEFAULT_DUNGEON_MAP);
         screen = static_cast<game::SceneLoader&>(game->dungeon_screens()).screen();
+        // The village first, then down its exit onto floor 1.
+        run_until([&] { return state() == State::EXPLORE; });
+        game->signal_bus().load_dungeon_screen.emit();
+        run_until([&] { return state() == State::LOADING; });
         run_until([&] { return state() == State::EXPLORE; });
     }
     ~StairsScene() {
@@ -66,16 +71,20 @@ struct StairsScene {
                 return s;
         return nullptr;
     }
-    // Floor 5 to floor 6 under the default flavour, onto a floor of `size`; the game seconds from the
-    // use to the state of play.
+    // Floor 12 to floor 13, the roll steered onto the flavour whose size override is `size` (the
+    // goblins' 3, the mimics' 5, the shadows' 7); the game seconds from the use to the state of play.
     double take_stairs(int size) {
         game::Stairs* stairs = way_down();
         if (!stairs) return -1;
-        game->game_progress().v1_current_floor = 5;
-        rng->queue_randf({0.0});
-        rng->queue_randi_range({size == 3 ? 0 : size == 5 ? 1 : 2, SEED});
+        game->game_progress().v1_current_floor = 12;
         // Past the save service's half-second window, as a player who walked to the stairs is.
         for (int i = 0; i < 40; ++i) tree.step(FRAME);
+        // No default; the authored order; the flavours before the one wanted lose their draws.
+        const int losers = size == 3 ? 0 : size == 5 ? 3 : 4;
+        rng->queue_randf({0.5});
+        for (int i = 0; i < losers; ++i) rng->queue_randf({0.99});
+        rng->queue_randf({0.0});
+        rng->queue_randi_range({4, 3, 2, 1});
         const double t = tree.time();
         stairs->interact_component()->interacted.emit();
         run_until([&] { return state() == State::LOADING; });
@@ -91,7 +100,10 @@ void BM_RealStairsToFirstStep(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     for (auto _ : state) game_seconds = scene.take_stairs(size);
     state.counters["game_seconds"] = game_seconds;
-    state.counters["size_built"] = scene.game->game_manager().current_map_size;
+    game::FloorRoot* floor = nullptr;
+    for (const auto& child : scene.screen->lit_container()->children())
+        if (!child->is_queued_for_deletion()) floor = dynamic_cast<game::FloorRoot*>(child.get());
+    state.counters["size_built"] = floor ? floor->generator().grid_size() : 0;
     eng::set_console_quiet(false);
 }
 BENCHMARK(BM_RealStairsToFirstStep)->Arg(3)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(3);
