@@ -103,7 +103,6 @@ FloorRoot::FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects
     chunks_ = add<eng::Node2D>("DungeonGenerator");
     planned_room_.fill(-1);
     build_fixed_rooms();
-    add_fixed_room_stairs();
 }
 
 FloorRoot::~FloorRoot() = default;
@@ -200,7 +199,10 @@ void FloorRoot::ready() {
     add_to_group("dungeonmap");
     // Each view is seen through its own camera (the main game screen gives each view a viewport).
     camera_->make_current();
-    if (!is_lit_view()) lit_only_->queue_free();
+    if (!is_lit_view())
+        lit_only_->queue_free();
+    else
+        add_fixed_room_stairs();
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);

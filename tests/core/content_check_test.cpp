@@ -42,6 +42,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> LOCALES = {"en", "cmn", "es", "hu", "debug"};
+// Records of the screen layers, loaded and checked by their own suites (tests/dungeon).
+const std::set<std::string> RECORDS_CHECKED_ABOVE = {"ActorPool", "FloorConfig", "FloorEventChoice", "FloorEvent"};
 
 // The items the unlock tables name come from the unlock service's own tables, so the check sees
 // exactly what a new game unlocks.
@@ -276,6 +278,8 @@ TEST_F(ContentCheck, EveryRecordLoadsAndEverythingItNamesResolves) {
                     expect_text(where, hole);
                 }
             }
+        } else if (RECORDS_CHECKED_ABOVE.contains(kind)) {
+            continue;
         } else {
             ADD_FAILURE() << where << ": a record of kind \"" << kind << "\" that this check does not know; "
                           << "add its loader here";

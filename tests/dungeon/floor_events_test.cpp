@@ -3,8 +3,13 @@
 // the size override reaching the generator, and a new run starting from the default.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "core/resource_cache.hpp"
+#include "engine/console.hpp"
 
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "screen_world.hpp"
@@ -240,6 +245,39 @@ TEST(FloorEvents, TheIntroductionBuildsTheTutorialFloorUnderItsConfiguration) {
         {"full_screen_fade_in_finished", "floor_config_changed", "load_dungeon_screen", "dungeon_generate_complete"}));
     EXPECT_EQ(w.services.floor_events()->active_config_path(), config_path("tutorial_floor"));
     EXPECT_EQ(w.services.floor_events()->active_floor_config().torch_remove_chance, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FloorEvents, EveryFlavourRecordLoadsWithoutAFault) {
+    namespace fs = std::filesystem;
+    const fs::path root = game::ResourceCache::default_res_root();
+    game::ResourceCache cache;
+    int checked = 0;
+    for (const char* folder : {"FlavoredFloors", "Dungeons/Actors/ActorPools"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
+            SCOPED_TRACE(path);
+            eng::ConsoleCapture console;
+            const auto kind = game::Json::parse(std::ifstream(entry.path()), nullptr, false).value("record", "");
+            bool loaded = false;
+            if (kind == game::FloorConfig::RECORD_KIND) loaded = cache.get<game::FloorConfig>(path) != nullptr;
+            if (kind == game::FloorEventChoice::RECORD_KIND)
+                loaded = cache.get<game::FloorEventChoice>(path) != nullptr;
+            if (kind == game::FloorEvent::RECORD_KIND) loaded = cache.get<game::FloorEvent>(path) != nullptr;
+            if (kind == game::ActorPool::RECORD_KIND) {
+                auto pool = cache.get<game::ActorPool>(path);
+                loaded = pool && !pool->actors.empty();
+            }
+            EXPECT_TRUE(loaded) << kind;
+            EXPECT_EQ(console.count(eng::LogLevel::WARN) + console.count(eng::LogLevel::ERROR), 0u) << console.text();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
