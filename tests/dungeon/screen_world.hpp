@@ -27,9 +27,12 @@ struct ScreenWorld {
     app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}) {
+    // `edit` may change the composition root's factories (a recording stand-in for one service).
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {},
+                         const std::function<void(game::ServiceFactories&)>& edit = {}) {
         game::GameOptions options;
         options.services = services.factories();
+        if (edit) edit(options.services);
         driver = testing_support::GameDriver::with_game(std::move(options), before);
     }
 

@@ -19,7 +19,7 @@ constexpr const char* PROMPT_CANVAS_GROUP = "interact_popup_canvas";
 }  // namespace
 
 InteractComponent::InteractComponent(Game& game, std::string prompt_message, eng::Vec2 area_size)
-    : eng::Node2D("InteractComponent"), game_(game) {
+    : eng::Node2D("InteractComponent"), game_(game), game_life_(game.game_manager().life_token()) {
     area_2d_ = add<eng::Area2D>("Area2D");
     area_2d_->set_size(area_size);
     area_2d_->set_offset(area_size * -0.5f);
@@ -72,7 +72,7 @@ void InteractComponent::_on_area_2d_body_exited(eng::Area2D* body) {
 bool InteractComponent::_on_input(eng::InputEvent& event) {
     if (used_ || !in_range_ || is_queued_for_deletion()) return false;
     if (!event.is_action_released(INTERACT)) return false;
-    if (game_.game_manager().state.current_state() != GameState::State::EXPLORE) return false;
+    if (game_life_.expired() || game_.game_manager().state.current_state() != GameState::State::EXPLORE) return false;
     // Handled here: one release uses one thing, whatever else is in range.
     event.set_handled();
     interacted.emit();
@@ -86,7 +86,7 @@ void InteractComponent::set_used(bool used) {
 
 void InteractComponent::show_prompt() {
     InteractPrompt* prompt = interact_text();
-    if (secret || !prompt) return;
+    if (secret || !prompt || game_life_.expired()) return;
     const Screen screen = game_.game_manager().current_screen();
     game_.signal_bus().stepped_on_interactable.emit(screen);
     if (tree()) {
@@ -106,6 +106,10 @@ void InteractComponent::hide_prompt() {
     // A prompt that is not up has nothing to slide out (the slide would show it first).
     if (!prompt_shown_ || secret || !prompt) return;
     prompt_shown_ = false;
+    if (game_life_.expired()) {
+        prompt->hide();
+        return;
+    }
     auto slide = game_.animator().interactive_popup_woosh_out(prompt, prompt->wrapper());
     (void)slide;  // the animator runs it on; it ends with the prompt
 }

@@ -51,6 +51,9 @@ public:
 
     std::string debug_properties() const override;
 
+    // A body of the hero: an area in the group "hero", or the area of a node in it.
+    static bool is_hero(const eng::Area2D* body);
+
 protected:
     void enter_tree() override;
     void exit_tree() override;
@@ -59,9 +62,10 @@ private:
     void _on_area_2d_body_entered(eng::Area2D* body);
     void _on_area_2d_body_exited(eng::Area2D* body);
     bool _on_input(eng::InputEvent& event);
-    static bool is_hero(const eng::Area2D* body);
 
     Game& game_;
+    // The tree may outlive the Game: a component leaving a tree whose Game is gone touches none of it.
+    std::weak_ptr<void> game_life_;
     eng::Area2D* area_2d_ = nullptr;
     InteractPrompt* prompt_ = nullptr;
     std::weak_ptr<void> prompt_life_;

@@ -1,0 +1,62 @@
+#pragma once
+// A standing floor with a stand-in for the hero's body (an area of the group "hero") that a test
+// moves onto the objects, and the objects made beside the floor's own rooms.
+#include <memory>
+
+#include "app/object_stand_ins.hpp"
+#include "core/character.hpp"
+#include "core/inventory.hpp"
+#include "core/services/audio_service.hpp"
+#include "engine/area.hpp"
+#include "screen_world.hpp"
+
+namespace dungeon_test {
+
+struct ObjectWorld : ScreenWorld {
+    // The sounds asked for are recorded.
+    ObjectWorld() : ScreenWorld({}, [](game::ServiceFactories& f) { f.audio = {}; }) {}
+
+    static constexpr eng::Vec2 FAR_AWAY{-5000, -5000};
+    eng::Area2D* hero_body = nullptr;
+    eng::Node2D* holder = nullptr;
+
+    // False when no floor stood within a minute.
+    bool start() {
+        if (!into_dungeon()) return false;
+        holder = lit_floor()->lit_only_objects()->add<eng::Node2D>("TestObjects");
+        hero_body = lit_floor()->lit_only_objects()->add<eng::Area2D>("HeroBody");
+        hero_body->add_to_group("hero");
+        hero_body->set_size({40, 40});
+        hero_body->set_offset({-20, -20});
+        hero_body->set_global_position(FAR_AWAY);
+        driver->step(2);
+        return true;
+    }
+    // Adds `object` at `at`, its removal draws kept (each draw 99.01).
+    template <class T>
+    T* place(std::unique_ptr<T> object, eng::Vec2 at, int kept_draws = 1) {
+        for (int i = 0; i < kept_draws; ++i) driver->rng().queue_randf({0.9999});
+        object->set_position(at);
+        return static_cast<T*>(holder->add_child(std::move(object)));
+    }
+    void hero_to(eng::Vec2 at) {
+        hero_body->set_global_position(at);
+        driver->step(2);
+    }
+    // The floor's own doors out of the trigger router's reach.
+    void forget_floor_doors() {
+        for (eng::Node* door : driver->tree().get_nodes_in_group("door")) door->remove_from_group("door");
+    }
+    game::RecordingAudio& sounds() { return dynamic_cast<game::RecordingAudio&>(game().audio()); }
+    std::size_t sfx_count(std::string_view name) {
+        std::size_t n = 0;
+        for (const game::ServiceCall& c : sounds().calls_of("play_sfx"))
+            if (c.args == name) ++n;
+        return n;
+    }
+    void interact() { driver->tap("interact"); }
+    game::ConsumableInventory& consumables() { return *manager().hero->consumable_inventory; }
+    app::NoFloorOverrides& overrides() { return services.floor_overrides(); }
+};
+
+}  // namespace dungeon_test
