@@ -12,6 +12,12 @@
 
 namespace dungeon_test {
 
+// Removal chances a test sets, in place of the floor configuration's.
+struct SetFloorOverrides final : game::FloorRemovalChances {
+    game::RemovalOverrides removal_overrides() const override { return overrides; }
+    game::RemovalOverrides overrides;
+};
+
 struct ObjectWorld : ScreenWorld {
     // The sounds asked for are recorded.
     ObjectWorld() : ScreenWorld({}, [](game::ServiceFactories& f) { f.audio = {}; }) {}
@@ -56,7 +62,8 @@ struct ObjectWorld : ScreenWorld {
     }
     void interact() { driver->tap("interact"); }
     game::ConsumableInventory& consumables() { return *manager().hero->consumable_inventory; }
-    app::NoFloorOverrides& overrides() { return services.floor_overrides(); }
+    SetFloorOverrides& overrides() { return floor_overrides; }
+    SetFloorOverrides floor_overrides;
 };
 
 }  // namespace dungeon_test
