@@ -18,6 +18,7 @@
 #include "engine/area.hpp"
 #include "engine/scene_tree.hpp"
 #include "floor/map_markers.hpp"
+#include "object_world.hpp"
 #include "screen_world.hpp"
 
 namespace {
@@ -303,6 +304,35 @@ TEST(Exits, TheBossRoomsStairsLeadPastItToANewFloor) {
     EXPECT_FALSE(w.manager().in_special_room);
     ASSERT_TRUE(w.driver->run_until([&] { return w.lit_floor() != floor && w.lit_floor()->floor_complete(); }, 60.0));
     ASSERT_TRUE(w.until_explore());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Exits, TheHeroTakesTheStairsByStandingOnThemAndPressingInteract) {
+    dungeon_test::ObjectWorld w;
+    ASSERT_TRUE(w.start());
+    game::FloorRoot* floor = w.lit_floor();
+    Stairs* stairs = way_down(w);
+    ASSERT_NE(stairs, nullptr);
+    w.progress().v1_current_floor = 4;
+
+    // Out of reach, the release does nothing; on the stairs it takes them, once.
+    w.driver->run_for(0.6);
+    w.driver->clear_events();
+    w.interact();
+    w.driver->run_for(0.5);
+    EXPECT_FALSE(w.driver->saw("circle_wipe_in"));
+    w.hero_to(stairs->global_position());
+    EXPECT_TRUE(stairs->interact_component()->in_range());
+    w.interact();
+    w.interact();  // the wipe is closing: the state is LOADING
+    ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("warp_to_boss_room"); }, 5.0));
+    EXPECT_EQ(w.driver->count("circle_wipe_in"), 1u);
+    EXPECT_EQ(w.progress().v1_current_floor, 5);
+    ASSERT_TRUE(w.until_explore());
+    EXPECT_EQ(w.lit_floor(), floor);
 }
 
 }  // namespace
