@@ -194,6 +194,14 @@ TEST(Exits, APortalTripKeepsTheFloorAndThePortalWorksOnce) {
     }
     ASSERT_FALSE(portals.empty());
     floor = w.lit_floor();
+    // The minimap's grid marks the portal's room.
+    int portal_rooms = 0;
+    const auto& pois = *w.manager().floor_grids.poi_grid;
+    for (int x = 0; x < pois.size(); ++x)
+        for (int y = 0; y < pois.size(); ++y)
+            if (const auto& cell = *pois.get(x, y))
+                for (const auto& entry : *cell) portal_rooms += entry.type == "portal" ? entry.count : 0;
+    EXPECT_EQ(portal_rooms, static_cast<int>(portals.size()));
     Portal* portal = portals.front();
     w.progress().v1_current_floor = 3;
     const eng::Vec2 hero_at = portal->global_position();

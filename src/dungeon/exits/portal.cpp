@@ -16,11 +16,8 @@ constexpr std::string_view PORTAL_GROUP = "portal";
 Portal::Portal(Game& game)
     : Interactable(game, "Portal", object_picture(SHEET, 0), object_picture(SHEET, 1), std::string(PROMPT)) {
     base_removal_chance = REMOVAL_CHANCE;
-}
-
-void Portal::ready() {
+    // From the start: the floor counts its rooms' portals as it is being built.
     add_to_group(std::string(PORTAL_GROUP));
-    Interactable::ready();
 }
 
 void Portal::_interact() {

@@ -23,9 +23,6 @@ public:
     // The trip itself; `_interact` starts it.
     eng::Task<> use_portal();
 
-protected:
-    void ready() override;
-
 private:
     bool trip_started_ = false;
 };

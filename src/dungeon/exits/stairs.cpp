@@ -28,6 +28,8 @@ Stairs::Stairs(Game& game, FloorEventManager& floor_events, MasterGridManager& g
     interact_component_life_ = interact_component_->life_token();
     spawn_marker_ = add<HeroSpawnMarker>();
     spawn_marker_life_ = spawn_marker_->life_token();
+    // From the start: the floor counts its rooms' stairs as it is being built.
+    add_to_group(std::string(STAIRS_GROUP));
 }
 
 Stairs::~Stairs() = default;
@@ -43,7 +45,6 @@ InteractComponent* Stairs::interact_component() const {
 }
 
 void Stairs::ready() {
-    add_to_group(std::string(STAIRS_GROUP));
     interact_component_->interacted.connect(
         [this] {
             auto use = use_stairs();
