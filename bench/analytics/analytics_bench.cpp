@@ -90,16 +90,9 @@ BENCHMARK(BM_SendVendorEvent)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The largest event: the death, which carries the whole save record.
 void BM_SendDeathEventWithTheSave(benchmark::State& state) {
-    const game::Dict fight = {{"enemy", "enemy_goblin_name"},
-                              {"max_hp", 9},
-                              {"end_hp", 4},
-                              {"max_armor", 2},
-                              {"end_armor", 0},
-                              {"breached", true},
-                              {"battered", true},
-                              {"speed", 3},
-                              {"min_attack", 1},
-                              {"max_attack", 3}};
+    const game::Dict fight = {{"enemy", "enemy_goblin_name"}, {"max_hp", 9}, {"end_hp", 4}, {"max_armor", 2},
+                              {"end_armor", 0}, {"breached", true}, {"battered", true}, {"speed", 3},
+                              {"min_attack", 1}, {"max_attack", 3}};
     game::Dict save;
     measure_sends(state, [&](game::Game& game, game::Scribe& scribe) {
         if (save.empty()) {

@@ -1,7 +1,7 @@
 // Instant battles per second on one core: the hero with 0, 4 or 8 items against the roster's goblin
-// on floor 10 (its stats grown to that floor), each battle run to its end headless. BM_InstantBattle keeps one hero and
-// its items, healed between battles, so it measures the battle alone; BM_InstantBattleFreshHero also makes a new hero
-// with new items every time, as the battle simulator does.
+// on floor 10 (its stats grown to that floor), each battle run to its end headless. BM_InstantBattle keeps one hero and its items, healed between
+// battles, so it measures the battle alone; BM_InstantBattleFreshHero also makes a new hero with new
+// items every time, as the battle simulator does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,13 +12,13 @@
 #include "core/battle_manager.hpp"
 #include "core/character.hpp"
 #include "core/character_stats.hpp"
-#include "core/enemy_roster.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
 #include "core/headless_battle_presenter.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
+#include "core/enemy_roster.hpp"
 #include "core/resource_cache.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"

@@ -45,6 +45,7 @@ struct ScreenScene {
         game = std::make_unique<game::Game>(tree, std::move(o));
         tree.step(FRAME);
         game->game_progress().tutorial_floor_complete = true;
+        game->game_progress().tutorial_npc_intro_dialogue_finished = true;  // no tutorial-end dialog
         game->game_manager().set_hero();
         game->game_manager().new_run();
         game->dungeon_screens().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN,

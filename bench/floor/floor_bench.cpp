@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>

@@ -81,25 +81,17 @@ void draw_sprites(benchmark::State& st, bool software, int labels = 0) {
 
 }  // namespace
 
-static void BM_Draw2000SpritesSoftware(benchmark::State& st) {
-    draw_sprites(st, true);
-}
+static void BM_Draw2000SpritesSoftware(benchmark::State& st) { draw_sprites(st, true); }
 BENCHMARK(BM_Draw2000SpritesSoftware)->Unit(benchmark::kMillisecond);
 
-static void BM_Draw2000SpritesHardware(benchmark::State& st) {
-    draw_sprites(st, false);
-}
+static void BM_Draw2000SpritesHardware(benchmark::State& st) { draw_sprites(st, false); }
 BENCHMARK(BM_Draw2000SpritesHardware)->Unit(benchmark::kMillisecond);
 
 // The frame the figures are quoted for: 2,000 sprites and 40 labels on a 1920x1080 canvas.
-static void BM_Draw2000SpritesAnd40LabelsSoftware(benchmark::State& st) {
-    draw_sprites(st, true, 40);
-}
+static void BM_Draw2000SpritesAnd40LabelsSoftware(benchmark::State& st) { draw_sprites(st, true, 40); }
 BENCHMARK(BM_Draw2000SpritesAnd40LabelsSoftware)->Unit(benchmark::kMillisecond);
 
-static void BM_Draw2000SpritesAnd40LabelsHardware(benchmark::State& st) {
-    draw_sprites(st, false, 40);
-}
+static void BM_Draw2000SpritesAnd40LabelsHardware(benchmark::State& st) { draw_sprites(st, false, 40); }
 BENCHMARK(BM_Draw2000SpritesAnd40LabelsHardware)->Unit(benchmark::kMillisecond);
 
 static void BM_PaletteSwitch200Textures(benchmark::State& st) {

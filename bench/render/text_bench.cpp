@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/canvas.hpp"
-#include "engine/console.hpp"
 #include "engine/containers.hpp"
 #include "engine/gui.hpp"
+#include "engine/console.hpp"
 #include "engine/label.hpp"
 #include "engine/media/window.hpp"
 #include "engine/rich_text_label.hpp"
@@ -189,60 +189,18 @@ namespace {
 
 // Names and captions, and a few descriptions that wrap, all from the game's translation tables.
 const char* const SHORT_KEYS[] = {
-    "new_game",
-    "continue",
-    "exit",
-    "newgame_confirm_title",
-    "newgame_confirm_delete",
-    "newgame_confirm_cancel",
-    "trigger_turn_start",
-    "trigger_on_hurt",
-    "trigger_on_block",
-    "trigger_battle_start",
-    "trigger_on_strike",
-    "trigger_on_kill",
-    "trigger_pre_strike",
-    "trigger_on_heal",
-    "trigger_round_start",
-    "stat_restore",
-    "stat_deal",
-    "stat_gain",
-    "stat_minimum_attack",
-    "stat_maximum_attack",
-    "stat_hp",
-    "stat_armor",
-    "stat_speed",
-    "stat_damage",
-    "stat_torch",
-    "ability_momentum_name",
-    "ability_bloodlust_name",
-    "ability_medicine_name",
-    "ability_rage_name",
-    "ability_reinforce_name",
-    "ability_parry_name",
-    "ability_tourniquet_name",
-    "ability_thorns_name",
-    "item_warrior_skull_name",
-    "item_caltrops_name",
-    "item_endurance_kit_name",
-    "item_scrying_orb_name",
-    "item_battle_hymn_name",
-    "item_physicians_pipe_name",
-    "item_iron_fan_name",
-    "item_gleaming_plate_name",
-    "item_warg_venom_name",
-    "goblin_slayer_title",
-    "skeleton_bane_title",
-    "blitzclaw_hunter_title",
-    "defeat_mirror_knight_title",
-    "village_hero_title",
-    "battle_begins_title",
-    "defeat_final_boss_title",
-    "shadow_hunter_title",
-    "mimic_hunter_title",
-    "chance_to",
-    "trigger_on_battered",
-    "trigger_unknown",
+    "new_game", "continue", "exit", "newgame_confirm_title", "newgame_confirm_delete", "newgame_confirm_cancel",
+    "trigger_turn_start", "trigger_on_hurt", "trigger_on_block", "trigger_battle_start", "trigger_on_strike",
+    "trigger_on_kill", "trigger_pre_strike", "trigger_on_heal", "trigger_round_start", "stat_restore",
+    "stat_deal", "stat_gain", "stat_minimum_attack", "stat_maximum_attack", "stat_hp", "stat_armor",
+    "stat_speed", "stat_damage", "stat_torch", "ability_momentum_name", "ability_bloodlust_name",
+    "ability_medicine_name", "ability_rage_name", "ability_reinforce_name", "ability_parry_name",
+    "ability_tourniquet_name", "ability_thorns_name", "item_warrior_skull_name", "item_caltrops_name",
+    "item_endurance_kit_name", "item_scrying_orb_name", "item_battle_hymn_name", "item_physicians_pipe_name",
+    "item_iron_fan_name", "item_gleaming_plate_name", "item_warg_venom_name", "goblin_slayer_title",
+    "skeleton_bane_title", "blitzclaw_hunter_title", "defeat_mirror_knight_title", "village_hero_title",
+    "battle_begins_title", "defeat_final_boss_title", "shadow_hunter_title", "mimic_hunter_title", "chance_to",
+    "trigger_on_battered", "trigger_unknown",
 };
 const char* const WRAPPED_KEYS[] = {
     "enemy_mage_desc",           "defeat_final_boss_description", "enemy_blitzclaw_desc",

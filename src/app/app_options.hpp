@@ -8,8 +8,8 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
-    std::string data_dir;    // empty: the per-user data folder
-    double run_for = -1;     // seconds of game time; negative: until quit (with a script: after its last line)
+    std::string data_dir;  // empty: the per-user data folder
+    double run_for = -1;   // seconds of game time; negative: until quit (with a script: after its last line)
     std::string screenshot;  // PNG of the canvas written after the last frame (with --run-for)
     std::string script;      // timed input lines to play (engine/input_script.hpp)
     std::optional<std::uint64_t> seed;  // the gameplay random source's seed; none: randomized

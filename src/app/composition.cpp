@@ -17,6 +17,8 @@
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
 #include "engine/settings.hpp"
+#include "ui/animator.hpp"
+#include "ui/fonts/font_manager.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace app {
@@ -56,6 +58,9 @@ GameServices::~GameServices() {
 game::ServiceFactories GameServices::factories() {
     game::ServiceFactories f;
     f.audio = game::AudioManager::factory(mixer_);
+    f.animator = [](game::Game& game) -> std::unique_ptr<game::AnimatorService> {
+        return std::make_unique<game::Animator>(game);
+    };
     if (options_.analytics) {
         const eng::Settings settings =
             eng::Settings::load(game::ResourceCache::default_res_root() / eng::Settings::RESOURCE_PATH);
@@ -71,15 +76,17 @@ game::ServiceFactories GameServices::factories() {
     f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
-        parts_ = std::make_unique<AppScreenParts>(game, *theme_);
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
         floor_events_ = std::make_unique<game::FloorEventManager>(game);
-        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *floor_events_, *chest_window_);
+        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_events_, *chest_window_);
         // The stairs and the portal first; every other object from the dungeon objects.
-        exit_objects_ = std::make_unique<game::ExitObjectFactory>(game, *floor_events_, floor_.master_grid_manager,
-                                                                  map_objects_.get());
-        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, exit_objects_.get());
+        exit_objects_ = std::make_unique<game::ExitObjectFactory>(game, *theme_, *floor_events_,
+                                                                  floor_.master_grid_manager, map_objects_.get());
+        dungeon_map_ =
+            std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, exit_objects_.get(), floor_events_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
     };
+    f.fonts = game::FontManager::factory();
     if (options_.first_screen)
         f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
             return std::make_unique<FirstScreen>(game);

@@ -30,6 +30,7 @@ struct CompositionOptions {
     bool audio_device = true;  // false: the mixer runs unheard (headless runs, tests)
     bool analytics = true;     // false: the recording stand-in (tests that send nothing)
     bool first_screen = true;  // false: the recording stand-in; the caller opens a screen itself
+    bool mobile = false;       // a phone or tablet (eng::Platform::is_mobile): touch controls show
 };
 
 class GameServices {

@@ -9,9 +9,7 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) {
-    g_stop = 1;
-}
+void on_signal(int) { g_stop = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,14 +1,11 @@
 #include "app/stand_ins.hpp"
 
-#include <algorithm>
-
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/exits/village_exit.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
-#include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture_rect.hpp"
@@ -22,30 +19,12 @@ constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};  // the palette's high tone
 constexpr const char* PANEL_PICTURE = "UI/Assets/panel_frame.png";
 constexpr float PANEL_MARGIN = 12;
 
-// Moves `value` linearly to `to` over `seconds`, a frame at a time, while `still_wanted` holds.
-template <class Wanted>
-eng::Task<bool> glide(double& value, double to, double seconds, Wanted still_wanted) {
-    const double from = value;
-    double elapsed = 0;
-    eng::SceneTree* tree = eng::SceneTree::current();
-    double last = tree ? tree->time() : 0;
-    while (elapsed < seconds) {
-        co_await eng::next_frame();
-        if (!still_wanted()) co_return false;
-        const double now = tree ? tree->time() : last;
-        elapsed += now - last;
-        last = now;
-        value = from + (to - from) * std::min(1.0, elapsed / seconds);
-    }
-    value = to;
-    co_return true;
-}
-
 }  // namespace
 
 // ---- village --------------------------------------------------------------------------------------
 
-VillageStandIn::VillageStandIn(game::Game& game) : eng::Node2D("VillageStandIn"), game_(game) {
+VillageStandIn::VillageStandIn(game::Game& game, game::ThemeManager& theme)
+    : eng::Node2D("VillageStandIn"), game_(game) {
     auto* picture = add<eng::Sprite>("VillagePicture");
     picture->set_texture(PICTURE);
     picture->set_position(PICTURE_CENTRE);
@@ -55,7 +34,7 @@ VillageStandIn::VillageStandIn(game::Game& game) : eng::Node2D("VillageStandIn")
     hint->set_font_size(36);
     hint->set_color(TEXT_HIGH);
     hint->set_text_key("village_stand_in_embark");
-    exit_ = add<game::VillageExit>(game, game::VillageExit::Kind::EMBARK);
+    exit_ = add<game::VillageExit>(game, theme, game::VillageExit::Kind::EMBARK);
     exit_->set_position(EXIT_POSITION);
 }
 
@@ -66,8 +45,8 @@ void VillageStandIn::ready() {
 
 void VillageStandIn::process(double) {
     if (embarked_ || !tree()) return;
-    const State state = game_.game_manager().state.current_state();
-    if (state != State::EXPLORE && state != State::VILLAGE) return;
+    // As every interactable: only in play, so never while a wipe works.
+    if (game_.game_manager().state.current_state() != State::EXPLORE) return;
     if (!tree()->input().is_action_just_released("interact")) return;
     embarked_ = true;
     auto use = exit_->_on_interact_component_interacted();
@@ -91,78 +70,37 @@ MinimapStandIn::MinimapStandIn(std::string name, std::string title_key) : eng::C
     title->set_text_key(std::move(title_key));
 }
 
-// ---- transitions ------------------------------------------------------------------------------------
+// ---- class select -----------------------------------------------------------------------------------
 
-TransitionsStandIn::TransitionsStandIn(game::Game& game) : eng::CanvasItem("TransitionsStandIn"), game_(game) {}
-
-void TransitionsStandIn::ready() {
-    game::SignalBus& bus = game_.signal_bus();
-    bus.circle_wipe_in.connect(
-        [this] {
-            auto run = wipe_in();
-            (void)run;
-        },
-        this);
-    const auto open = [this] {
-        auto run = wipe_out();
-        (void)run;
-    };
-    bus.circle_wipe_out.connect(open, this);
-    bus.dungeon_minimap_setup_complete.connect(open, this);
-    bus.full_screen_fade_in_requested.connect(
-        [this](double d) {
-            auto run = fade(1.0, d, ++fade_serial_);
-            (void)run;
-        },
-        this);
-    bus.full_screen_fade_out_requested.connect(
-        [this](double d) {
-            auto run = fade(0.0, d, ++fade_serial_);
-            (void)run;
-        },
-        this);
-}
-
-eng::Task<> TransitionsStandIn::wipe_in() {
-    const int serial = ++wipe_serial_;
-    game_.game_manager().state.set_current_state(State::LOADING);
-    game_.signal_bus().circle_wipe_in_begins.emit();
-    if (!co_await glide(wipe_cover_, 1.0, WIPE_SECONDS, [this, serial] { return serial == wipe_serial_; })) co_return;
-    game_.signal_bus().circle_wipe_in_finished.emit();
-}
-
-eng::Task<> TransitionsStandIn::wipe_out() {
-    const int serial = ++wipe_serial_;
-    co_await eng::wait(WIPE_HOLD);
-    if (serial != wipe_serial_) co_return;
-    game_.signal_bus().circle_wipe_out_begins.emit();
-    if (!co_await glide(wipe_cover_, 0.0, WIPE_SECONDS, [this, serial] { return serial == wipe_serial_; })) co_return;
-    game_.signal_bus().circle_wipe_out_finished.emit();
-    game::GameState& state = game_.game_manager().state;
-    if (state.current_state() != State::MESSAGE && state.current_state() != State::DEAD)
-        state.set_current_state(State::EXPLORE);
-}
-
-eng::Task<> TransitionsStandIn::fade(double to, double duration, int serial) {
-    if (!co_await glide(fade_cover_, to, duration, [this, serial] { return serial == fade_serial_; })) co_return;
-    if (to > 0.5)
-        game_.signal_bus().full_screen_fade_in_finished.emit();
-    else
-        game_.signal_bus().full_screen_fade_out_finished.emit();
-}
-
-void TransitionsStandIn::draw(eng::Renderer& r, const eng::Transform2& xf, eng::Color m) {
-    const double cover = std::max(wipe_cover_, fade_cover_);
-    if (cover <= 0) return;
-    r.fill_rect(xf.apply(eng::Rect2{{0, 0}, {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}}),
-                eng::Color{0, 0, 0, static_cast<float>(cover)} * m);
-}
-
-// ---- battle -----------------------------------------------------------------------------------------
-
-void BattleStandIn::ready() {
-    game_.game_manager().state.set_current_state(State::EXPLORE);
+void ClassSelectStandIn::ready() {
+    game_.signal_bus().set_character_panel_info_visible.emit(true);
     queue_free();
+}
+
+// ---- battle figures -----------------------------------------------------------------------------------
+
+BattlePortraitStandIn::BattlePortraitStandIn(game::Game& game, bool is_hero)
+    : game::BattlePortrait(is_hero ? "BattleCharacterHero" : "BattleCharacterEnemy"), game_(game), is_hero_(is_hero) {
+    set_mouse_filter(eng::MouseFilter::IGNORE);
+}
+
+void BattlePortraitStandIn::set_character(std::shared_ptr<game::Character> character) {
+    if (character) character_ = std::move(character);
+}
+
+void BattlePortraitStandIn::attack_animation(bool hero) {
+    if (!is_hero_ && hero) return;
+    auto run = play_attack();
+    (void)run;  // owned by the portrait
+}
+
+eng::Task<> BattlePortraitStandIn::play_attack() {
+    co_await eng::wait(ATTACK_SECONDS / game::portrait_speed_factor(game_.game_manager().turn_speed));
+    game_.signal_bus().attack_animation_finished.emit();
+}
+
+std::unique_ptr<game::BattlePortrait> BattleFiguresStandIn::make_portrait(bool is_hero) {
+    return std::make_unique<BattlePortraitStandIn>(game_, is_hero);
 }
 
 }  // namespace app

@@ -1,18 +1,18 @@
 #pragma once
 // Stand-ins for the parts of the main game screen that the subsystems above it do not build yet.
 // Each keeps the events flowing the way the real part will, drawn with the game's own art or not
-// at all: the village answers its entry and its exit, the transitions cover, uncover and report, and a battle hands the
-// map back.
+// at all: the village answers its entry and its exit, the class select chooses at once, and the
+// battle portraits answer the battle loop's wait.
 #include <string>
 
-#include "engine/canvas.hpp"
-#include "engine/canvas_item.hpp"
 #include "engine/control.hpp"
 #include "engine/node2d.hpp"
 #include "engine/task.hpp"
+#include "hud/battle/battle_figures.hpp"
 
 namespace game {
 class Game;
+class ThemeManager;
 class VillageExit;
 }  // namespace game
 
@@ -28,7 +28,8 @@ public:
     static constexpr eng::Vec2 HINT_SIZE{1200, 96};
     static constexpr eng::Vec2 EXIT_POSITION{696, 680};
 
-    explicit VillageStandIn(game::Game& game);
+    // The exit's prompt takes its palette from `theme`, which must outlive the village.
+    VillageStandIn(game::Game& game, game::ThemeManager& theme);
     const char* type_name() const override { return "VillageStandIn"; }
 
 protected:
@@ -48,44 +49,52 @@ public:
     const char* type_name() const override { return "MinimapStandIn"; }
 };
 
-// The circle wipe and the full-screen fade by their events, drawn as a plain cover: a wipe in
-// covers in WIPE_SECONDS (the state becomes LOADING); it opens WIPE_HOLD after the minimap of a new
-// floor is ready or a wipe out is asked for, and then sets EXPLORE unless the state is MESSAGE or
-// DEAD. A fade request replaces the one running, which then never reports.
-class TransitionsStandIn final : public eng::CanvasItem {
+// The class select screen until it exists: the class is chosen at once, which brings the side-bar
+// panels' contents in, and the screen goes.
+class ClassSelectStandIn final : public eng::Node {
 public:
-    static constexpr double WIPE_SECONDS = 0.5;
-    static constexpr double WIPE_HOLD = 1.0;
-
-    explicit TransitionsStandIn(game::Game& game);
-    const char* type_name() const override { return "TransitionsStandIn"; }
-    void draw(eng::Renderer& r, const eng::Transform2& xf, eng::Color m) override;
-
-    double wipe_cover() const { return wipe_cover_; }
-    double fade_cover() const { return fade_cover_; }
+    explicit ClassSelectStandIn(game::Game& game) : eng::Node("ClassSelectStandIn"), game_(game) {}
+    const char* type_name() const override { return "ClassSelectStandIn"; }
 
 protected:
     void ready() override;
 
 private:
-    eng::Task<> wipe_in();
-    eng::Task<> wipe_out();
-    eng::Task<> fade(double to, double duration, int serial);
-
     game::Game& game_;
-    double wipe_cover_ = 0;
-    double fade_cover_ = 0;
-    int fade_serial_ = 0;
-    int wipe_serial_ = 0;
 };
 
-// A battle screen that is not built yet: hands the map back at once.
-class BattleStandIn final : public eng::Node {
+// The battle screen's portraits and floaters until they are drawn: a portrait shows nothing and
+// answers its attack with attack_animation_finished after an attack's time at the battle speed,
+// so the fights keep their pace; no floater is made.
+class BattlePortraitStandIn final : public game::BattlePortrait {
 public:
-    explicit BattleStandIn(game::Game& game) : eng::Node("BattleStandIn"), game_(game) {}
+    static constexpr double ATTACK_SECONDS = 0.4;  // at the speed factor 1.0
 
-protected:
-    void ready() override;
+    BattlePortraitStandIn(game::Game& game, bool is_hero);
+    const char* type_name() const override { return "BattlePortraitStandIn"; }
+
+    void set_character(std::shared_ptr<game::Character> character) override;
+    void attack_animation(bool hero) override;
+    void was_hit_animation(bool, const game::AttackResult&) override {}
+    void enable_turn_indicator(bool) override {}
+
+    const std::shared_ptr<game::Character>& character() const { return character_; }
+
+private:
+    eng::Task<> play_attack();
+
+    game::Game& game_;
+    bool is_hero_;
+    std::shared_ptr<game::Character> character_;
+};
+
+class BattleFiguresStandIn final : public game::BattleFigures {
+public:
+    explicit BattleFiguresStandIn(game::Game& game) : game_(game) {}
+
+    std::unique_ptr<game::BattlePortrait> make_portrait(bool is_hero) override;
+    std::unique_ptr<eng::Control> make_attack_floater(const game::AttackResult&) override { return nullptr; }
+    std::unique_ptr<eng::Control> make_effect_floater(const game::QueuedEffect&) override { return nullptr; }
 
 private:
     game::Game& game_;

@@ -64,6 +64,7 @@ void warn_section(std::string_view text) {
     eng::log_warn(LOG, fmt::format("save section \"achievements\": {}", text));
 }
 
+
 }  // namespace
 
 AchievementManager::AchievementManager(SignalBus& bus, Wallet& wallet, const GameProgress& progress, Hooks hooks)

@@ -24,13 +24,13 @@ class Wallet;
 struct CombatServices {
     SignalBus* signal_bus = nullptr;
     EffectQueue* effect_queue = nullptr;
-    eng::Rng* rng = nullptr;                  // the game's one unseeded gameplay source
-    GameManager* game_manager = nullptr;      // hero, enemy, bag capacity and the loot swap state
-    GameProgress* game_progress = nullptr;    // the locked bag slots and the gold held
-    Wallet* wallet = nullptr;                 // gold given by abilities
-    const CPan* c_pan = nullptr;              // light costs and the developer mode
-    TorchlightManager* torchlight = nullptr;  // the light tier the stat pipeline and Darkness read
-    AudioService* audio = nullptr;            // the block and hurt sounds
+    eng::Rng* rng = nullptr;                // the game's one unseeded gameplay source
+    GameManager* game_manager = nullptr;    // hero, enemy, bag capacity and the loot swap state
+    GameProgress* game_progress = nullptr;  // the locked bag slots and the gold held
+    Wallet* wallet = nullptr;               // gold given by abilities
+    const CPan* c_pan = nullptr;                // light costs and the developer mode
+    TorchlightManager* torchlight = nullptr;    // the light tier the stat pipeline and Darkness read
+    AudioService* audio = nullptr;              // the block and hurt sounds
     // QuestManager.accept_quest and AchievementManager.check_bleed_stacks; unset, a quest is not
     // accepted and the stacks go unchecked.
     std::function<bool(std::string_view quest_id)> accept_quest;

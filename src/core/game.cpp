@@ -2,20 +2,22 @@
 
 #include <utility>
 
-#include "core/ability_research_manager.hpp"
 #include "core/achievement_manager.hpp"
+#include "core/ability_research_manager.hpp"
+#include "core/progression_links.hpp"
+#include "core/reward_unlock_manager.hpp"
 #include "core/c_pan.hpp"
 #include "core/effect_queue.hpp"
 #include "core/enemy_abilities.hpp"
-#include "core/game_manager.hpp"
 #include "core/hero_battle_abilities.hpp"
 #include "core/hero_persistent_abilities.hpp"
+#include "core/marker_abilities.hpp"
+#include "core/game_manager.hpp"
 #include "core/inventory.hpp"
 #include "core/item.hpp"
-#include "core/marker_abilities.hpp"
-#include "core/origin_manager.hpp"
-#include "core/progression_links.hpp"
 #include "core/quest_manager.hpp"
+#include "engine/files.hpp"
+#include "core/origin_manager.hpp"
 #include "core/resource_cache.hpp"
 #include "core/reward_unlock_manager.hpp"
 #include "core/services/analytics_service.hpp"
@@ -91,9 +93,8 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
     dungeon_screens_ = build<DungeonScreenService>("SceneLoader", from_factory(f.dungeon_screens, *this, [] {
                                                        return std::make_unique<RecordingDungeonScreen>();
                                                    }));
-    run_screens_ = build<RunScreensService>("RunScreens", from_factory(f.run_screens, *this, [this] {
-                                                return std::make_unique<RecordingRunScreens>(*this);
-                                            }));
+    run_screens_ = build<RunScreensService>(
+        "RunScreens", from_factory(f.run_screens, *this, [this] { return std::make_unique<RecordingRunScreens>(*this); }));
     village_screens_ = build<VillageScreensService>("VillageScreens", from_factory(f.village_screens, *this, [] {
                                                         return std::make_unique<RecordingVillageScreens>();
                                                     }));
@@ -127,8 +128,7 @@ Game::Game(eng::SceneTree& tree, GameOptions options, std::unique_ptr<eng::Rng> 
             if (!hero || !hero->inventory) return;
             hero->inventory->items.clear();
             for (const ItemRecord& r : records)
-                if (auto item = Item::from_item_record(r, *resources_))
-                    hero->inventory->items.push_back(std::move(item));
+                if (auto item = Item::from_item_record(r, *resources_)) hero->inventory->items.push_back(std::move(item));
             hero->claim_inventory();
             for (const auto& item : hero->inventory->items) item->on_equipped();
         };

@@ -17,12 +17,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/character.hpp"
+#include "engine/input.hpp"
 #include "core/enum_names.hpp"
 #include "core/floor_grids.hpp"
 #include "core/fwd.hpp"
 #include "core/game_state.hpp"
 #include "core/global_enums.hpp"
-#include "engine/input.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/scene_tree.hpp"

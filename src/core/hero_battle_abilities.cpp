@@ -135,6 +135,7 @@ void latch_attack(Ability& ability, Character* owner, bool state) {
     }
 }
 
+
 }  // namespace
 
 void register_hero_battle_ability_classes() {

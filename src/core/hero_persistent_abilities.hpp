@@ -243,9 +243,9 @@ public:
     void on_tier_changed(TorchlightTier tier);
     void reset() override;
 
+
 private:
     void apply_for_light();
-
 protected:
     std::string amount_text(std::string amount) const override;
 };

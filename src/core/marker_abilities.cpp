@@ -9,6 +9,7 @@ namespace game {
 
 namespace {
 
+
 std::string chance_text(std::string_view key, std::string_view stat_hole, std::string_view stat_key,
                         std::string chance) {
     return eng::tr(key, {{std::string(stat_hole), eng::tr(stat_key)},

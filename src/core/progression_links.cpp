@@ -17,41 +17,23 @@ std::optional<std::string> take_first(std::vector<std::string>& ids) {
 }
 }  // namespace
 
-bool QuestRewardGoals::has_unclaimed() const {
-    return !quests_.unclaimed_quests.empty();
-}
-std::optional<std::string> QuestRewardGoals::take_first_unclaimed() {
-    return take_first(quests_.unclaimed_quests);
-}
-void QuestRewardGoals::claim(const std::string& id) {
-    quests_.claim_quest(id);
-}
+bool QuestRewardGoals::has_unclaimed() const { return !quests_.unclaimed_quests.empty(); }
+std::optional<std::string> QuestRewardGoals::take_first_unclaimed() { return take_first(quests_.unclaimed_quests); }
+void QuestRewardGoals::claim(const std::string& id) { quests_.claim_quest(id); }
 
-bool AchievementRewardGoals::has_unclaimed() const {
-    return !achievements_.unclaimed_achievements.empty();
-}
+bool AchievementRewardGoals::has_unclaimed() const { return !achievements_.unclaimed_achievements.empty(); }
 std::optional<std::string> AchievementRewardGoals::take_first_unclaimed() {
     return take_first(achievements_.unclaimed_achievements);
 }
-void AchievementRewardGoals::claim(const std::string& id) {
-    achievements_.claim_achievement(id);
-}
+void AchievementRewardGoals::claim(const std::string& id) { achievements_.claim_achievement(id); }
 
 std::string UnlockRewardsOf::unlock_random_from_pool(const std::string& pool_id) {
     return unlocks_.unlock_random_from_pool(pool_id);
 }
-void UnlockRewardsOf::unlock_item(const std::string& path) {
-    unlocks_.unlock_item(path);
-}
-void UnlockRewardsOf::unlock_class(const std::string& path) {
-    unlocks_.unlock_class(path);
-}
-void UnlockRewardsOf::unlock_cosmetic(const std::string& path) {
-    unlocks_.unlock_cosmetic(path);
-}
-bool UnlockRewardsOf::is_unlocked(const std::string& path) const {
-    return unlocks_.is_unlocked(path);
-}
+void UnlockRewardsOf::unlock_item(const std::string& path) { unlocks_.unlock_item(path); }
+void UnlockRewardsOf::unlock_class(const std::string& path) { unlocks_.unlock_class(path); }
+void UnlockRewardsOf::unlock_cosmetic(const std::string& path) { unlocks_.unlock_cosmetic(path); }
+bool UnlockRewardsOf::is_unlocked(const std::string& path) const { return unlocks_.is_unlocked(path); }
 bool UnlockRewardsOf::pool_has_available_items(const std::string& pool_id) const {
     return unlocks_.pool_has_available_items(pool_id);
 }

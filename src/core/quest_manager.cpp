@@ -127,6 +127,7 @@ std::optional<int> reward_amount(const Dict& rewards, std::string_view key) {
     return static_cast<int>(*number);
 }
 
+
 std::string join_ids(const std::vector<std::string>& ids) {
     return fmt::format("[{}]", fmt::join(ids, ", "));
 }

@@ -18,8 +18,8 @@ std::optional<std::string> reward_text(const Dict& rewards, std::string_view key
     return found->get<std::string>();
 }
 
-void apply_unlock_rewards(const Dict& rewards, UnlockRewards* unlocks, std::string_view log, std::string_view pool_line,
-                          std::string_view owner) {
+void apply_unlock_rewards(const Dict& rewards, UnlockRewards* unlocks, std::string_view log,
+                          std::string_view pool_line, std::string_view owner) {
     const bool has_unlock = rewards.contains(reward_key::UNLOCK_ITEM_POOL) ||
                             rewards.contains(reward_key::UNLOCK_ITEM) || rewards.contains(reward_key::UNLOCK_CLASS) ||
                             rewards.contains(reward_key::UNLOCK_COSMETIC);

@@ -31,7 +31,7 @@ std::optional<std::string> reward_text(const Dict& rewards, std::string_view key
 
 // The unlock part of a reward map (a pool draw, then an item, a class and a cosmetic), shared by
 // quests and achievements. `pool_line` starts the line logged for the pool draw.
-void apply_unlock_rewards(const Dict& rewards, UnlockRewards* unlocks, std::string_view log, std::string_view pool_line,
-                          std::string_view owner);
+void apply_unlock_rewards(const Dict& rewards, UnlockRewards* unlocks, std::string_view log,
+                          std::string_view pool_line, std::string_view owner);
 
 }  // namespace game

@@ -87,8 +87,7 @@ std::optional<Refusal> refusal_of(std::string_view base_url, std::string_view pr
         return Refusal{eng::LogLevel::WARN, "the backend address is not a plain https:// address; no events are sent"};
     if (project_key.empty()) return Refusal{eng::LogLevel::INFO, "no project key is set; no events are sent"};
     if (!is_visible_ascii(project_key))
-        return Refusal{eng::LogLevel::WARN,
-                       "the project key holds characters a header cannot carry; no events are sent"};
+        return Refusal{eng::LogLevel::WARN, "the project key holds characters a header cannot carry; no events are sent"};
     return std::nullopt;
 }
 
@@ -145,8 +144,7 @@ void Scribe::send(std::string_view event_type, AddOwn&& add_own) {
     const eng::HttpStartResult started =
         http_.start(std::move(request), [address = address_](const eng::HttpResult& result) {
             if (!result.answered())
-                eng::log_error(
-                    LOG, "Failed to send request to " + *address + ". Error code: " + std::to_string(result.error));
+                eng::log_error(LOG, "Failed to send request to " + *address + ". Error code: " + std::to_string(result.error));
             else if (result.status == 200)
                 eng::log_info(LOG, "Event sent successfully!");
             else
@@ -159,8 +157,7 @@ void Scribe::send(std::string_view event_type, AddOwn&& add_own) {
             eng::log_warn(LOG, "too many events in flight; this \"" + std::string(event_type) + "\" event is dropped");
             break;
         case eng::HttpStart::FAILED:
-            eng::log_error(LOG,
-                           "Failed to send request to " + *address_ + ". Error code: " + std::to_string(started.error));
+            eng::log_error(LOG, "Failed to send request to " + *address_ + ". Error code: " + std::to_string(started.error));
             break;
     }
 }

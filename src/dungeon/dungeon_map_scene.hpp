@@ -3,12 +3,18 @@
 // makes the real floor root on the game's floor services; tests give the screen their own.
 #include <memory>
 
+#include "dungeon/enemies/actor_scenes.hpp"
+#include "floor/actor_maker.hpp"
+#include "floor/hero_body_maker.hpp"
+
 namespace game {
 
+class FloorEventManager;
 class FloorRoot;
 class FloorServices;
 class Game;
 class MapObjectFactory;
+class ThemeManager;
 
 class DungeonMapScene {
 public:
@@ -17,18 +23,24 @@ public:
     virtual std::unique_ptr<FloorRoot> instantiate() = 0;
 };
 
-class DefaultDungeonMap final : public DungeonMapScene {
+// Its roots' lit views get the hero's map actor, the real actor spawners and the boss room's actor,
+// and their cameras the on-screen region the enemies wander in.
+class DefaultDungeonMap final : public DungeonMapScene, public HeroBodyMaker, public ActorMaker {
 public:
-    // All three must outlive every root made; the lit view's rooms take their objects from
-    // `objects` (stand-in markers without one).
-    DefaultDungeonMap(Game& game, FloorServices& floor, MapObjectFactory* objects = nullptr)
-        : game_(game), floor_(floor), objects_(objects) {}
+    // All must outlive every root made; the lit view's rooms take their objects from `objects`
+    // (stand-in markers without one), and the spawners the pool of `floor_events`' configuration.
+    DefaultDungeonMap(Game& game, FloorServices& floor, ThemeManager& theme, MapObjectFactory* objects = nullptr,
+                      const FloorEventManager* floor_events = nullptr);
     std::unique_ptr<FloorRoot> instantiate() override;
+    std::unique_ptr<eng::Node2D> make_hero_body() override;
+    std::unique_ptr<eng::Node2D> make_actor_spawner(const ChunkObject& object) override;
+    std::unique_ptr<eng::Node2D> make_boss_actor() override;
 
 private:
     Game& game_;
     FloorServices& floor_;
     MapObjectFactory* objects_;
+    ActorSceneServices actors_;
 };
 
 }  // namespace game

@@ -14,18 +14,29 @@
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/full_screen_message_layer.hpp"
 #include "dungeon/interaction/interact_listener.hpp"
-#include "dungeon/interaction/interact_prompt.hpp"
 #include "dungeon/main_screen_parts.hpp"
+#include "dungeon/overlay_canvas/ability_fly_out.hpp"
+#include "dungeon/overlay_canvas/key_bind_container.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
+#include "dungeon/view_effects/view_effects.hpp"
 #include "engine/console.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
 #include "engine/random.hpp"
+#include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/viewport.hpp"
 #include "floor/dungeon_generator.hpp"
 #include "floor/floor_root.hpp"
+#include "ui/circle_wipe.hpp"
+#include "ui/loading_graphic.hpp"
+#include "ui/popups/combat_alert_canvas_layer.hpp"
+#include "ui/popups/notification_overaly_layer.hpp"
 #include "ui/theme_manager.hpp"
+#include "ui/widgets/screen_effect_canvas.hpp"
+#include "ui/widgets/status_labels.hpp"
+#include "ui/widgets/tutorial_arrow.hpp"
 
 namespace game {
 
@@ -61,15 +72,15 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     set_scene_root(true);
     build_views();
     build_game_layer();
-    // The prompts of the things in the hero's reach lie over the map's picture; one router turns
-    // switch triggers into door openings.
-    add<InteractPopupCanvas>(PROMPT_LAYER, MAP_WINDOW_POSITION + eng::Vec2{MAP_FRAME, MAP_FRAME},
-                             eng::Vec2{static_cast<float>(VIEW_SIZE.x), static_cast<float>(VIEW_SIZE.y)});
+    add_view_effects(
+        game_, {.lit_view = *lit_viewport_, .lit_picture = *lit_texture_, .visibility_view = *visibility_viewport_});
+    // One router turns switch triggers into door openings.
     add<InteractListenerManager>(game_);
     battle_layer_ = add<eng::CanvasLayer>("BattleLayer", BATTLE_LAYER);
     message_layer_ = add<FullScreenMessageLayer>(theme_);
-    transition_layer_ = add<eng::CanvasLayer>("TransitionLayer", TRANSITION_LAYER);
-    if (auto transitions = parts_.make_transitions()) transition_layer_->add_child(std::move(transitions));
+    build_popups_and_widgets();
+    build_transitions();
+    if (auto touch = parts_.make_touch_controls()) add_child(std::move(touch));
 }
 
 MainGameScreen::~MainGameScreen() = default;
@@ -134,6 +145,8 @@ void MainGameScreen::build_game_layer() {
         label->set_horizontal_alignment(eng::HAlign::CENTER);
         label->set_vertical_alignment(eng::VAlign::CENTER);
         label->set_text_key(std::string(key));
+        // Its yellow is the palette's high tone, drawn through a material the theme writes.
+        label->set_material(std::make_shared<eng::Material>());
         return label;
     };
     dungeon_title_ = title("LeftSideDungeonTitle", DUNGEON_TITLE_TEXT);
@@ -150,6 +163,31 @@ void MainGameScreen::build_game_layer() {
     minimap_dungeon_ = minimap("MinimapGridContainerDungeon", parts_.make_dungeon_minimap());
     minimap_village_ = minimap("MinimapGridContainerVillage", parts_.make_alt_minimap());
     minimap_dungeon_->hide();
+
+    key_bind_container_ = game_layer_->add<KeyBindContainer>(game_);
+    ability_fly_out_ = game_layer_->add<AbilityFlyOut>(game_);
+}
+
+// Before the screen enters the tree: the screen-effect layer is listening when ready() sends the
+// saved CRT switch.
+void MainGameScreen::build_popups_and_widgets() {
+    prompt_canvas_ = dungeon_window_->add<eng::Control>("InteractPopupCanvas");
+    prompt_canvas_->set_rect(
+        {{MAP_FRAME, MAP_FRAME}, {static_cast<float>(VIEW_SIZE.x), static_cast<float>(VIEW_SIZE.y)}});
+    prompt_canvas_->set_mouse_filter(eng::MouseFilter::IGNORE);
+    prompt_canvas_->add_to_group(std::string(PROMPT_CANVAS_GROUP));
+
+    saving_indicator_ = game_layer_->add<SavingIndicator>(game_.signal_bus());
+    saving_indicator_->set_rect({SAVING_INDICATOR_POSITION, SAVING_INDICATOR_SIZE});
+    for (auto [id, at] :
+         {std::pair{QUEST_ARROW_ID, QUEST_ARROW_POSITION}, std::pair{CONSUMABLE_ARROW_ID, CONSUMABLE_ARROW_POSITION}}) {
+        auto* arrow = game_layer_->add<TutorialArrow>(game_.signal_bus(), theme_, std::string(id));
+        arrow->set_position(at);
+    }
+
+    combat_alert_layer_ = add<CombatAlertCanvasLayer>(game_, theme_);
+    notification_layer_ = add<NotificationOverlayLayer>(game_, theme_);
+    screen_effects_ = add<ScreenEffectCanvas>(game_.signal_bus());
 }
 
 // ---- entering the tree ----------------------------------------------------------------------------
@@ -157,6 +195,8 @@ void MainGameScreen::build_game_layer() {
 void MainGameScreen::ready() {
     connect_entry_events();
     apply_window_state(ThemeManager::ACTIVE);
+    theme_.apply_state(*dungeon_title_, ThemeManager::ACTIVE);
+    theme_.apply_state(*village_title_, ThemeManager::ACTIVE);
     game_.game_manager().state.set_current_state(State::VILLAGE);
     open_first_view();
     add_pause_menu();
@@ -217,6 +257,18 @@ void MainGameScreen::add_pause_menu() {
     for (const auto& child : top->children())
         if (child->name() == menu->name() && child.get() != this) child->queue_free();
     top->add_child(std::move(menu));
+}
+
+void MainGameScreen::build_transitions() {
+    SignalBus& bus = game_.signal_bus();
+    wipe_layer_ = add<eng::CanvasLayer>("CircleWipeLayer", WIPE_LAYER);
+    wipe_ = wipe_layer_->add<CircleWipe>(bus, game_.game_manager());
+    // Drawn over the closed circle, in the middle of the screen.
+    loading_graphic_ = wipe_layer_->add<LoadingGraphic>(bus, theme_);
+    loading_graphic_->set_position({eng::Renderer::CANVAS_W / 2, eng::Renderer::CANVAS_H / 2});
+    fade_layer_ = add<eng::CanvasLayer>("FullScreenFadeLayer", FADE_LAYER);
+    fade_ = fade_layer_->add<FullScreenFade>(bus, game_.c_pan());
+    overlay_canvas_ = add<OverlayCanvasLayer>(game_, theme_, parts_, OVERLAY_LAYER);
 }
 
 // ---- floors ---------------------------------------------------------------------------------------
@@ -392,6 +444,14 @@ eng::Task<bool> MainGameScreen::await_event(eng::Signal<>& signal, double limit,
     co_return came;
 }
 
+eng::Task<> MainGameScreen::fade_and_wait(FadeDirection direction, std::string_view sequence) {
+    const bool finished = co_await game::full_screen_fade(game_.signal_bus(), direction, SCREEN_FADE);
+    if (finished) co_return;
+    // Another part's fade request stopped ours, which will never report its end.
+    eng::log_warn(LOG, fmt::format("the fade {} of {} was overtaken by another fade request; the sequence goes on",
+                                   direction == FadeDirection::IN ? "in" : "out", sequence));
+}
+
 eng::Task<> MainGameScreen::load_village_screen(VillageLoadState load_state) {
     SignalBus& bus = game_.signal_bus();
     game_.game_manager().set_current_screen(Screen::VILLAGE);
@@ -407,7 +467,8 @@ eng::Task<> MainGameScreen::load_village_screen(VillageLoadState load_state) {
     }
     bus.circle_wipe_out.emit();
     if (load_state != VillageLoadState::NEW_RUN) co_return;
-    co_await await_event(bus.circle_wipe_out_finished, WIPE_LIMIT, "circle_wipe_out_finished");
+    // The wipe is part of this screen and answers every request.
+    co_await bus.circle_wipe_out_finished;
     bus.show_message_new_legend_steps.emit();
 }
 
@@ -416,7 +477,7 @@ eng::Task<> MainGameScreen::load_dungeon_screen() {
     GameManager& manager = game_.game_manager();
     const bool resume = has_floor();
     bus.circle_wipe_in.emit();
-    co_await await_event(bus.circle_wipe_in_finished, WIPE_LIMIT, "circle_wipe_in_finished");
+    co_await bus.circle_wipe_in_finished;
     play_track(MusicTrack::Id::DUNGEON);
     if (!resume) {
         show_dungeon_minimap();
@@ -444,9 +505,7 @@ eng::Task<> MainGameScreen::load_first_time_intro_screen() {
     message_layer_->show_authored();
     if (AudioManager* audio = AudioManager::of(game_)) audio->music_fade_out(INTRO_MUSIC_FADE);
     co_await eng::wait(INTRO_HOLD);
-    bus.full_screen_fade_in_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_in_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_in_finished");
+    co_await fade_and_wait(FadeDirection::IN, "the introduction");
     message_layer_->hide_message();
     bus.full_screen_fade_out_requested.emit(SCREEN_FADE);
     // Before the tutorial is complete the roll puts the tutorial floor's configuration in force.
@@ -461,18 +520,12 @@ eng::Task<> MainGameScreen::run_death_sequence() {
     co_await eng::wait(DEATH_PAUSE);
     bus.play_hero_on_map_death_animation.emit();
     co_await await_event(bus.hero_death_animation_finished, DEATH_ANIMATION_LIMIT, "hero_death_animation_finished");
-    bus.full_screen_fade_in_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_in_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_in_finished");
+    co_await fade_and_wait(FadeDirection::IN, "the death sequence");
     play_track(MusicTrack::Id::SILENT);
     message_layer_->show_message(std::string(YOU_DIED_TEXT));
-    bus.full_screen_fade_out_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_out_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_out_finished");
+    co_await fade_and_wait(FadeDirection::OUT, "the death sequence");
     co_await eng::wait(YOU_DIED_HOLD);
-    bus.full_screen_fade_in_requested.emit(SCREEN_FADE);
-    co_await await_event(bus.full_screen_fade_in_finished, SCREEN_FADE + TRANSITION_GRACE,
-                         "full_screen_fade_in_finished");
+    co_await fade_and_wait(FadeDirection::IN, "the death sequence");
     play_track(MusicTrack::Id::TITLE);
     message_layer_->hide_message();
     bus.show_overlay_death_summary.emit();

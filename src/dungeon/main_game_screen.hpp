@@ -19,6 +19,7 @@
 #include "engine/signal.hpp"
 #include "engine/task.hpp"
 #include "floor/generation_records.hpp"
+#include "ui/full_screen_fade.hpp"
 
 namespace eng {
 class Control;
@@ -32,12 +33,21 @@ struct InputEvent;
 
 namespace game {
 
+class AbilityFlyOut;
 class Character;
+class CircleWipe;
+class CombatAlertCanvasLayer;
 class DungeonMapScene;
 class FloorEventManager;
 class FullScreenMessageLayer;
+class KeyBindContainer;
 class Game;
+class LoadingGraphic;
 class MainScreenParts;
+class NotificationOverlayLayer;
+class OverlayCanvasLayer;
+class SavingIndicator;
+class ScreenEffectCanvas;
 class ThemeManager;
 
 class MainGameScreen final : public eng::Node {
@@ -53,9 +63,21 @@ public:
     static constexpr int TITLE_FONT_SIZE = 40;
     static constexpr eng::Vec2 MINIMAP_POSITION{24, 120};
     static constexpr eng::Vec2 MINIMAP_SIZE{432, 432};
-    static constexpr int PROMPT_LAYER = 2;
+    // Drawing order: the map, the battle, the full-screen message (FullScreenMessageLayer::LAYER),
+    // the circle wipe with its loading graphic, the full-screen fade that covers and uncovers the
+    // message, and above the fade the overlays (the death summary shows over the covered screen).
     static constexpr int BATTLE_LAYER = 5;
-    static constexpr int TRANSITION_LAYER = 10;
+    static constexpr int WIPE_LAYER = 10;
+    static constexpr int FADE_LAYER = 11;
+    static constexpr int OVERLAY_LAYER = 12;
+    // The small widgets beside the map: the saving line under the minimap, and the two tutorial
+    // arrows over the places of the quest and consumable panels in the left column.
+    static constexpr eng::Vec2 SAVING_INDICATOR_POSITION{24, 1000};
+    static constexpr eng::Vec2 SAVING_INDICATOR_SIZE{432, 40};
+    static constexpr eng::Vec2 QUEST_ARROW_POSITION{216, 560};
+    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{216, 780};
+    static constexpr std::string_view QUEST_ARROW_ID = "quest";
+    static constexpr std::string_view CONSUMABLE_ARROW_ID = "consumable";
 
     // ---- rules and timings -----------------------------------------------------------------------
     static constexpr std::array<int, 3> FLOOR_SIZES{3, 5, 7};
@@ -70,11 +92,8 @@ public:
     static constexpr std::string_view YOU_DIED_TEXT = "you_died";
     static constexpr std::string_view DUNGEON_TITLE_TEXT = "main_screen_dungeon_title";
     static constexpr std::string_view VILLAGE_TITLE_TEXT = "main_screen_village_title";
-    // How long a sequence waits for a transition or the hero's death animation to report its end
-    // beyond its own length. A fade overtaken by another request never reports; the sequence then
-    // goes on, with a console line, instead of hanging.
-    static constexpr double TRANSITION_GRACE = 1.0;
-    static constexpr double WIPE_LIMIT = 3.0;
+    // How long the death sequence waits for the hero's death animation, which nothing may play yet;
+    // it then goes on with a console line instead of hanging.
     static constexpr double DEATH_ANIMATION_LIMIT = 5.0;
 
     // The one input action per main window.
@@ -133,6 +152,21 @@ public:
     eng::Label* village_title() const { return village_title_; }
     eng::CanvasLayer* battle_layer() const { return battle_layer_; }
     FullScreenMessageLayer* message_layer() const { return message_layer_; }
+    OverlayCanvasLayer* overlay_canvas() const { return overlay_canvas_; }
+    KeyBindContainer* key_bind_container() const { return key_bind_container_; }
+    AbilityFlyOut* ability_fly_out() const { return ability_fly_out_; }
+    eng::CanvasLayer* wipe_layer() const { return wipe_layer_; }
+    eng::CanvasLayer* fade_layer() const { return fade_layer_; }
+    CircleWipe* wipe() const { return wipe_; }
+    LoadingGraphic* loading_graphic() const { return loading_graphic_; }
+    FullScreenFade* fade() const { return fade_; }
+    // The layer the interactables' prompts are moved into (group "interact_popup_canvas"): over the
+    // map picture, the size of the view.
+    eng::Control* prompt_canvas() const { return prompt_canvas_; }
+    CombatAlertCanvasLayer* combat_alert_layer() const { return combat_alert_layer_; }
+    NotificationOverlayLayer* notification_layer() const { return notification_layer_; }
+    ScreenEffectCanvas* screen_effects() const { return screen_effects_; }
+    SavingIndicator* saving_indicator() const { return saving_indicator_; }
 
 protected:
     void ready() override;
@@ -140,6 +174,8 @@ protected:
 private:
     void build_views();
     void build_game_layer();
+    void build_transitions();
+    void build_popups_and_widgets();
     void connect_entry_events();
     void open_first_view();
     void add_pause_menu();
@@ -155,6 +191,8 @@ private:
     eng::Task<> recover_from_refused_floor(GenerationResult result);
     // Waits for `signal` for at most `limit` seconds; true when it came.
     eng::Task<bool> await_event(eng::Signal<>& signal, double limit, std::string_view what);
+    // Fades the screen and waits for the end; an overtaken fade is reported and the sequence goes on.
+    eng::Task<> fade_and_wait(FadeDirection direction, std::string_view sequence);
 
     Game& game_;
     MainScreenParts& parts_;
@@ -184,7 +222,19 @@ private:
     eng::Control* minimap_village_ = nullptr;
     eng::CanvasLayer* battle_layer_ = nullptr;
     FullScreenMessageLayer* message_layer_ = nullptr;
-    eng::CanvasLayer* transition_layer_ = nullptr;
+    eng::CanvasLayer* wipe_layer_ = nullptr;
+    eng::CanvasLayer* fade_layer_ = nullptr;
+    OverlayCanvasLayer* overlay_canvas_ = nullptr;
+    KeyBindContainer* key_bind_container_ = nullptr;
+    AbilityFlyOut* ability_fly_out_ = nullptr;
+    CircleWipe* wipe_ = nullptr;
+    LoadingGraphic* loading_graphic_ = nullptr;
+    FullScreenFade* fade_ = nullptr;
+    eng::Control* prompt_canvas_ = nullptr;
+    CombatAlertCanvasLayer* combat_alert_layer_ = nullptr;
+    NotificationOverlayLayer* notification_layer_ = nullptr;
+    ScreenEffectCanvas* screen_effects_ = nullptr;
+    SavingIndicator* saving_indicator_ = nullptr;
 
     eng::Connection battle_connection_;
     eng::Connection stairs_connection_;

@@ -1,8 +1,9 @@
 #pragma once
 // The parts of the main game screen that the subsystems above the dungeon build: the minimap
-// panels, the battle screen, the village scene and the pause menu. The screen cannot include their
-// headers, so it asks for them through this interface, which the composition root implements. Each
-// call makes a new part the screen then owns; a null part (one not built yet) is skipped.
+// panels, the battle screen, the village scene, the pause menu and the run's first and last
+// screens. The screen cannot include their headers, so it asks for them through this interface,
+// which the composition root implements. Each call makes a new part the screen then owns; a null
+// part (one not built yet) is skipped.
 #include <memory>
 
 namespace eng {
@@ -26,8 +27,12 @@ public:
     virtual std::unique_ptr<eng::Node> make_village_scene() = 0;
     // The pause menu with the escape dispatcher, placed beside the screen at the top of the tree.
     virtual std::unique_ptr<eng::Node> make_pause_menu() = 0;
-    // The screen transitions answering the bus (circle wipe, loading graphic, full-screen fade).
-    virtual std::unique_ptr<eng::Node> make_transitions() = 0;
+    // The overlay canvas adds these: the class select at the start of a run, the death summary at
+    // its end. Each runs its own slides and frees itself when closed.
+    virtual std::unique_ptr<eng::Node> make_class_select_screen() = 0;
+    virtual std::unique_ptr<eng::Node> make_death_summary() = 0;
+    // The on-screen touch controls, a layer of their own over the screen; none where not wanted.
+    virtual std::unique_ptr<eng::Node> make_touch_controls() { return nullptr; }
 };
 
 }  // namespace game

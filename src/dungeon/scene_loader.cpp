@@ -4,9 +4,12 @@
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
+#include "dungeon/hero/hero_actor.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "dungeon/view_effects/floor_camera.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_tree.hpp"
+#include "floor/floor_root.hpp"
 
 namespace game {
 
@@ -20,7 +23,8 @@ SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& de
       parts_(parts),
       default_dungeon_map_(default_dungeon_map),
       theme_(theme),
-      floor_events_(floor_events) {}
+      floor_events_(floor_events),
+      screen_shake_(game.signal_bus(), game.tree()) {}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -49,6 +53,10 @@ void SceneLoader::load_main_with_dungeon_map(std::string_view new_scene_path, st
     screen_life_ = screen_->life_token();
 }
 
+bool SceneLoader::camera_panning() const {
+    return FloorCamera::any_panning(game_.tree());
+}
+
 void SceneLoader::load_dungeon_map_with_seed(int new_seed, int map_size) {
     if (MainGameScreen* s = screen()) s->load_dungeon_map_with_seed(new_seed, map_size);
 }
@@ -59,6 +67,24 @@ void SceneLoader::load_dungeon_map() {
 
 int SceneLoader::map_size_override() const {
     return floor_events_.active_floor_config().map_size_override;
+}
+
+HeroActor* SceneLoader::floor_hero() const {
+    MainGameScreen* s = screen();
+    if (!s || !s->lit_container()) return nullptr;
+    for (const auto& child : s->lit_container()->children()) {
+        if (child->is_queued_for_deletion()) continue;
+        if (auto* root = dynamic_cast<FloorRoot*>(child.get())) return dynamic_cast<HeroActor*>(root->hero());
+    }
+    return nullptr;
+}
+
+void SceneLoader::disable_hero_movement() {
+    if (HeroActor* hero = floor_hero()) hero->disable_movement();
+}
+
+void SceneLoader::enable_hero_movement() {
+    if (HeroActor* hero = floor_hero()) hero->enable_movement();
 }
 
 void SceneLoader::clear_current_maps() {

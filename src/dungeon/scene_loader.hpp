@@ -2,11 +2,13 @@
 // The scene loader: the one way into the main game screen. It replaces the current scene with a new
 // main game screen, telling it whether to open on the village (the tutorial floor is complete) or
 // on the first-time introduction, and which floor scene to build its floors from. It is also the
-// game's dungeon screen service, so the floor code and the core reach the screen now shown.
+// game's dungeon screen service, so the floor code and the core reach the screen now shown, and it
+// holds the game's one screen shake.
 #include <memory>
 #include <string_view>
 
 #include "core/services/dungeon_screen_service.hpp"
+#include "dungeon/view_effects/screen_shake.hpp"
 #include "engine/object.hpp"
 
 namespace eng {
@@ -18,6 +20,7 @@ namespace game {
 class DungeonMapScene;
 class FloorEventManager;
 class Game;
+class HeroActor;
 class MainGameScreen;
 class MainScreenParts;
 class ThemeManager;
@@ -36,15 +39,17 @@ public:
     void load_dungeon_map_with_seed(int new_seed = -1, int map_size = 7) override;
     void load_dungeon_map() override;
     void clear_current_maps() override;
-    // The hero's map actor holds its own movement; the stand-in body has none to stop.
-    void disable_hero_movement() override {}
-    void enable_hero_movement() override {}
+    // The map actor of the floor standing on the screen shown now.
+    void disable_hero_movement() override;
+    void enable_hero_movement() override;
     // The size override of the floor configuration in force.
     int map_size_override() const override;
-    bool camera_panning() const override { return false; }
+    bool camera_panning() const override;
 
     // The main game screen in the tree now; null before the first load or once it is gone.
     MainGameScreen* screen() const;
+    // The hero's map actor of that screen's standing floor; null without one.
+    HeroActor* floor_hero() const;
 
 private:
     Game& game_;
@@ -54,6 +59,8 @@ private:
     FloorEventManager& floor_events_;
     MainGameScreen* screen_ = nullptr;
     std::weak_ptr<void> screen_life_;
+    // The one screen shake, for as long as the game runs.
+    ScreenShake screen_shake_;
 };
 
 }  // namespace game

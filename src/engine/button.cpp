@@ -236,8 +236,7 @@ void Button::draw_caption(Renderer& r, const Transform2& xf, Color m) {
 }
 
 std::string Button::debug_properties() const {
-    return Control::debug_properties() +
-           fmt::format(" state={}{}", button_state_name(state()), disabled_ ? " disabled" : "");
+    return Control::debug_properties() + fmt::format(" state={}{}", button_state_name(state()), disabled_ ? " disabled" : "");
 }
 
 // ---- ClickMask ------------------------------------------------------------------------------

@@ -85,9 +85,7 @@ void Camera2D::set_limits(float left, float top, float right, float bottom) {
     limit_r_ = right;
     limit_b_ = bottom;
 }
-void Camera2D::clear_limits() {
-    has_limits_ = false;
-}
+void Camera2D::clear_limits() { has_limits_ = false; }
 
 Transform2 Camera2D::view_transform(Vec2 canvas) const {
     Vec2 z{zoom_.x != 0 ? zoom_.x : 1.0f, zoom_.y != 0 ? zoom_.y : 1.0f};
@@ -162,8 +160,7 @@ void Canvas::collect(Node* n, const Walk& parent, bool is_root) {
         for (const auto& c : n->children()) collect(c.get(), w, false);
         return;
     }
-    if (auto* tint = dynamic_cast<CanvasTint*>(n))
-        canvases_[static_cast<std::size_t>(parent.canvas)].tints.push_back(tint);
+    if (auto* tint = dynamic_cast<CanvasTint*>(n)) canvases_[static_cast<std::size_t>(parent.canvas)].tints.push_back(tint);
     Walk w = parent;
     if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
         if (!ci->is_visible()) return;
@@ -224,8 +221,7 @@ void Canvas::refresh(Renderer& r, const Transform2& view) {
     for (ClipSlot& c : clips_) {
         const auto* control = static_cast<const Control*>(entries_[static_cast<std::size_t>(c.owner)].item);
         const Rect2 own = xforms_[static_cast<std::size_t>(c.owner)].apply(Rect2{{0, 0}, control->size()});
-        const std::optional<Rect2>& around =
-            c.parent >= 0 ? clips_[static_cast<std::size_t>(c.parent)].rect : outer_clip_;
+        const std::optional<Rect2>& around = c.parent >= 0 ? clips_[static_cast<std::size_t>(c.parent)].rect : outer_clip_;
         c.rect = around ? around->intersection(own) : own;
     }
     for (MaterialSlot& m : materials_) resolve(m, r);

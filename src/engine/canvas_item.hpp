@@ -20,9 +20,7 @@ struct Transform2 {
     Transform2 operator*(const Transform2& local) const { return {apply(local.origin), scale * local.scale}; }
 };
 
-inline Color operator*(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
+inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 class CanvasItem : public Node {
 public:

@@ -44,46 +44,24 @@ void emit_line(LogLevel level, std::string_view subsystem, std::string_view text
     for (ConsoleCapture* c : s.captures) c->lines_.push_back(line);
 }
 
-void log_info(std::string_view sub, std::string_view text) {
-    emit_line(LogLevel::INFO, sub, text);
-}
-void log_warn(std::string_view sub, std::string_view text) {
-    emit_line(LogLevel::WARN, sub, text);
-}
-void log_error(std::string_view sub, std::string_view text) {
-    emit_line(LogLevel::ERROR, sub, text);
-}
-void log_debug(std::string_view sub, std::string_view text) {
-    emit_line(LogLevel::DEBUG, sub, text);
-}
+void log_info(std::string_view sub, std::string_view text) { emit_line(LogLevel::INFO, sub, text); }
+void log_warn(std::string_view sub, std::string_view text) { emit_line(LogLevel::WARN, sub, text); }
+void log_error(std::string_view sub, std::string_view text) { emit_line(LogLevel::ERROR, sub, text); }
+void log_debug(std::string_view sub, std::string_view text) { emit_line(LogLevel::DEBUG, sub, text); }
 
-void set_debug_logging(bool on) {
-    state().debug = on;
-}
-bool debug_logging() {
-    return state().debug;
-}
-void set_console_quiet(bool quiet) {
-    state().quiet = quiet;
-}
+void set_debug_logging(bool on) { state().debug = on; }
+bool debug_logging() { return state().debug; }
+void set_console_quiet(bool quiet) { state().quiet = quiet; }
 bool console_takes(LogLevel level) {
     const ConsoleState& s = state();
     if (level == LogLevel::DEBUG && !s.debug) return false;
     return !s.quiet || !s.captures.empty();
 }
-std::size_t console_error_count() {
-    return state().errors;
-}
-std::size_t console_warning_count() {
-    return state().warnings;
-}
+std::size_t console_error_count() { return state().errors; }
+std::size_t console_warning_count() { return state().warnings; }
 
-ConsoleCapture::ConsoleCapture() {
-    state().captures.push_back(this);
-}
-ConsoleCapture::~ConsoleCapture() {
-    std::erase(state().captures, this);
-}
+ConsoleCapture::ConsoleCapture() { state().captures.push_back(this); }
+ConsoleCapture::~ConsoleCapture() { std::erase(state().captures, this); }
 
 bool ConsoleCapture::contains(std::string_view fragment) const {
     return std::any_of(lines_.begin(), lines_.end(),

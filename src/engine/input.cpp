@@ -272,24 +272,12 @@ bool Input::released_this_frame(const Action* a) const {
     return a && frame_ != 0 && a->released_frame == frame_;
 }
 
-bool Input::is_action_pressed(std::string_view name) const {
-    return held(find(name));
-}
-bool Input::is_action_just_pressed(std::string_view name) const {
-    return pressed_this_frame(find(name));
-}
-bool Input::is_action_just_released(std::string_view name) const {
-    return released_this_frame(find(name));
-}
-bool Input::is_action_pressed(const ActionRef& action) const {
-    return held(find(action));
-}
-bool Input::is_action_just_pressed(const ActionRef& action) const {
-    return pressed_this_frame(find(action));
-}
-bool Input::is_action_just_released(const ActionRef& action) const {
-    return released_this_frame(find(action));
-}
+bool Input::is_action_pressed(std::string_view name) const { return held(find(name)); }
+bool Input::is_action_just_pressed(std::string_view name) const { return pressed_this_frame(find(name)); }
+bool Input::is_action_just_released(std::string_view name) const { return released_this_frame(find(name)); }
+bool Input::is_action_pressed(const ActionRef& action) const { return held(find(action)); }
+bool Input::is_action_just_pressed(const ActionRef& action) const { return pressed_this_frame(find(action)); }
+bool Input::is_action_just_released(const ActionRef& action) const { return released_this_frame(find(action)); }
 
 bool Input::is_mouse_button_pressed(MouseButton b) const {
     const auto i = static_cast<std::int32_t>(b);

@@ -176,9 +176,9 @@ struct InputEvent {
     // MOUSE_WHEEL: notches turned (fractions on smooth wheels and touchpads); y above 0 scrolls
     // the view down (towards the end), x above 0 to the right.
     Vec2 wheel;
-    bool drag = false;   // TOUCH: a finger moved (no press change)
-    std::string text;    // TEXT, UTF-8
-    std::string action;  // ACTION: the injected action
+    bool drag = false;                              // TOUCH: a finger moved (no press change)
+    std::string text;                               // TEXT, UTF-8
+    std::string action;                             // ACTION: the injected action
 
     // The actions this event stands for, filled in when it is dispatched.
     std::vector<std::string> actions;

@@ -11,9 +11,7 @@ namespace eng {
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The next word of `rest` (skipping blanks before it); `rest` keeps what follows the word.
 std::string_view next_word(std::string_view& rest) {
@@ -43,10 +41,8 @@ std::optional<ScriptVerb> parse_verb(std::string_view word) {
         std::string_view name;
         ScriptVerb verb;
     };
-    static constexpr Named VERBS[] = {{"press", ScriptVerb::PRESS},
-                                      {"release", ScriptVerb::RELEASE},
-                                      {"tap", ScriptVerb::TAP},
-                                      {"text", ScriptVerb::TEXT},
+    static constexpr Named VERBS[] = {{"press", ScriptVerb::PRESS}, {"release", ScriptVerb::RELEASE},
+                                      {"tap", ScriptVerb::TAP},     {"text", ScriptVerb::TEXT},
                                       {"key", ScriptVerb::KEY}};
     for (const Named& v : VERBS)
         if (v.name == word) return v.verb;
@@ -55,9 +51,7 @@ std::optional<ScriptVerb> parse_verb(std::string_view word) {
 
 constexpr std::string_view VERB_LIST = "press, release, tap, text or key";
 
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // One non-blank, non-comment line; the error message when it is malformed.
 std::string parse_step(std::string_view line, ScriptStep& step) {
@@ -159,10 +153,8 @@ bool InputScriptPlayer::played_out(double now, double linger) const {
 void InputScriptPlayer::feed(double now) {
     if (finished()) return;
     for (const ScriptStep* s : pending_) {
-        if (s->verb == ScriptVerb::KEY)
-            input_.push_event(key_event(s->key, false));
-        else
-            input_.action_release(s->argument);
+        if (s->verb == ScriptVerb::KEY) input_.push_event(key_event(s->key, false));
+        else input_.action_release(s->argument);
     }
     pending_.clear();
     const auto& steps = script_.steps();
@@ -172,12 +164,8 @@ void InputScriptPlayer::feed(double now) {
 
 void InputScriptPlayer::play(const ScriptStep& step) {
     switch (step.verb) {
-        case ScriptVerb::PRESS:
-            input_.action_press(step.argument);
-            break;
-        case ScriptVerb::RELEASE:
-            input_.action_release(step.argument);
-            break;
+        case ScriptVerb::PRESS: input_.action_press(step.argument); break;
+        case ScriptVerb::RELEASE: input_.action_release(step.argument); break;
         case ScriptVerb::TAP:
             input_.action_press(step.argument);
             pending_.push_back(&step);

@@ -131,8 +131,8 @@ void Label::draw(Renderer& r, const Transform2& xf, Color modulate) {
 }
 
 std::string Label::debug_properties() const {
-    std::string out = fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position().x, position().y, is_visible(),
-                                  one_line(shown_));
+    std::string out =
+        fmt::format("pos=({:g},{:g}) visible={} text=\"{}\"", position().x, position().y, is_visible(), one_line(shown_));
     if (!text_key().empty()) out += " key=" + text_key();
     return out;
 }

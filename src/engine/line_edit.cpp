@@ -11,13 +11,9 @@
 
 namespace eng {
 
-LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
-    set_focus_mode(FocusMode::ALL);
-}
+LineEdit::LineEdit(std::string name) : Control(std::move(name)) { set_focus_mode(FocusMode::ALL); }
 
-void LineEdit::set_text(std::string text) {
-    text_ = std::move(text);
-}
+void LineEdit::set_text(std::string text) { text_ = std::move(text); }
 
 void LineEdit::set_allowed_characters(const std::string& utf8) {
     auto allowed = std::make_shared<std::unordered_set<char32_t>>();

@@ -15,8 +15,8 @@ struct Known {
 };
 constexpr std::size_t BOOL = 0, REAL = 1, COLOUR = 2;
 constexpr Known KNOWN[] = {
-    {"low", COLOUR},    {"mid", COLOUR},    {"high", COLOUR}, {"enabled", BOOL}, {"selective_dim_progress", REAL},
-    {"offset_x", REAL}, {"offset_y", REAL},
+    {"low", COLOUR},     {"mid", COLOUR},      {"high", COLOUR},  {"enabled", BOOL},
+    {"selective_dim_progress", REAL}, {"offset_x", REAL}, {"offset_y", REAL},
 };
 constexpr const char* TYPE_NAMES[] = {"a bool", "a real", "a colour"};
 

@@ -41,9 +41,7 @@ TextureId NullRenderer::texture(std::string_view path) {
     return id;
 }
 
-Vec2i NullRenderer::texture_size(TextureId id) const {
-    return id < sizes_.size() ? sizes_[id] : Vec2i{};
-}
+Vec2i NullRenderer::texture_size(TextureId id) const { return id < sizes_.size() ? sizes_[id] : Vec2i{}; }
 
 void NullRenderer::draw_texture(TextureId id, const Rect2&, const Rect2& dst, Color modulate, bool) {
     ++draws_;

@@ -19,7 +19,8 @@ bool starts_with_no_case(std::string_view s, std::string_view prefix) {
 std::string printable(std::string_view s) {
     constexpr std::size_t MAX_SHOWN = 80;
     std::string out;
-    for (const char c : s.substr(0, MAX_SHOWN)) out += static_cast<unsigned char>(c) < ' ' || c == 0x7f ? '?' : c;
+    for (const char c : s.substr(0, MAX_SHOWN))
+        out += static_cast<unsigned char>(c) < ' ' || c == 0x7f ? '?' : c;
     if (s.size() > MAX_SHOWN) out += "...";
     return out;
 }
@@ -27,12 +28,9 @@ std::string printable(std::string_view s) {
 
 bool is_web_address(std::string_view address) {
     std::string_view rest;
-    if (starts_with_no_case(address, "https://"))
-        rest = address.substr(8);
-    else if (starts_with_no_case(address, "http://"))
-        rest = address.substr(7);
-    else
-        return false;
+    if (starts_with_no_case(address, "https://")) rest = address.substr(8);
+    else if (starts_with_no_case(address, "http://")) rest = address.substr(7);
+    else return false;
     for (const char c : address)
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
     const std::size_t host_end = rest.find_first_of("/?#");

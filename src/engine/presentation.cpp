@@ -58,12 +58,8 @@ Vec2 PointerMapping::window_to_canvas(Vec2 p) const {
     return presentation.output_to_canvas(pixels);
 }
 
-Vec2 PointerMapping::window_delta_to_canvas(Vec2 d) const {
-    return window_to_canvas(d) - window_to_canvas({0, 0});
-}
+Vec2 PointerMapping::window_delta_to_canvas(Vec2 d) const { return window_to_canvas(d) - window_to_canvas({0, 0}); }
 
-Vec2 PointerMapping::normalised_to_canvas(Vec2 n) const {
-    return window_to_canvas(n * window_size);
-}
+Vec2 PointerMapping::normalised_to_canvas(Vec2 n) const { return window_to_canvas(n * window_size); }
 
 }  // namespace eng

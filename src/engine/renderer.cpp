@@ -3,12 +3,8 @@
 namespace eng {
 
 namespace {
-bool near(float a, float b) {
-    return a > b - 0.5f / 255 && a < b + 0.5f / 255;
-}
-bool same_rgb(Color a, Color b) {
-    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
-}
+bool near(float a, float b) { return a > b - 0.5f / 255 && a < b + 0.5f / 255; }
+bool same_rgb(Color a, Color b) { return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b); }
 }  // namespace
 
 std::optional<Tone> tone_of(Color c) {

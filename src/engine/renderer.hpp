@@ -88,8 +88,7 @@ public:
     // (tone_of) becomes that tone of them; otherwise `c` as it is.
     Color palette_colour(Color c) const;
 
-    virtual void draw_texture(TextureId id, const Rect2& src, const Rect2& dst, Color modulate,
-                              bool flip_h = false) = 0;
+    virtual void draw_texture(TextureId id, const Rect2& src, const Rect2& dst, Color modulate, bool flip_h = false) = 0;
     virtual void fill_rect(const Rect2& r, Color c) = 0;
     virtual void draw_geometry(std::span<const Vertex> vertices, std::span<const int> indices,
                                TextureId id = NO_TEXTURE) = 0;

@@ -23,9 +23,7 @@ void RichTextLabel::size_changed() {
     align_dirty_ = true;
 }
 
-Vec2 RichTextLabel::minimum_size() const {
-    return {};
-}  // it always wraps within the width it is given
+Vec2 RichTextLabel::minimum_size() const { return {}; }  // it always wraps within the width it is given
 
 void RichTextLabel::set_horizontal_alignment(HAlign a) {
     if (a == h_align_) return;

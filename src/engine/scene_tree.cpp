@@ -27,10 +27,10 @@ void TaskScheduler::wait_until(double due, bool pausable, std::shared_ptr<TaskCo
 void TaskScheduler::run_due(double always_now, double pausable_now) {
     const std::uint64_t cutoff = seq_;  // waits begun while we resume belong to later frames
     for (;;) {
-        const bool a_ready =
-            !always_.empty() && always_.top().due <= always_now + TIME_EPSILON && always_.top().seq < cutoff;
-        const bool p_ready =
-            !pausable_.empty() && pausable_.top().due <= pausable_now + TIME_EPSILON && pausable_.top().seq < cutoff;
+        const bool a_ready = !always_.empty() && always_.top().due <= always_now + TIME_EPSILON &&
+                             always_.top().seq < cutoff;
+        const bool p_ready = !pausable_.empty() && pausable_.top().due <= pausable_now + TIME_EPSILON &&
+                             pausable_.top().seq < cutoff;
         if (!a_ready && !p_ready) break;
         Heap* h;
         if (a_ready && p_ready) {
@@ -47,9 +47,7 @@ void TaskScheduler::run_due(double always_now, double pausable_now) {
 
 // ---- SceneTree ----------------------------------------------------------------------------
 
-SceneTree* SceneTree::current() {
-    return current_tree();
-}
+SceneTree* SceneTree::current() { return current_tree(); }
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     previous_current_ = current_tree();
@@ -77,6 +75,7 @@ SceneTree::~SceneTree() {
 void SceneTree::node_entered(Node* n) {
     for (const auto& g : n->groups_) groups_[g].push_back(n);
     structure_changed();
+    node_added.emit(n);
 }
 
 void SceneTree::node_exited(Node* n) {
@@ -92,13 +91,9 @@ void SceneTree::node_exited(Node* n) {
     structure_changed();
 }
 
-void SceneTree::node_destroyed(Node* n) {
-    node_exited(n);
-}
+void SceneTree::node_destroyed(Node* n) { node_exited(n); }
 
-void SceneTree::queue_free(Node* n) {
-    free_queue_.emplace_back(n, n->life_token());
-}
+void SceneTree::queue_free(Node* n) { free_queue_.emplace_back(n, n->life_token()); }
 
 bool SceneTree::removal_blocked(const Node* n) const {
     for (const Node* e : exiting_)
@@ -188,9 +183,7 @@ Node* SceneTree::get_first_node_in_group(const std::string& group) {
     return v.empty() ? nullptr : v.front();
 }
 
-void SceneTree::add_updatable(FrameUpdatable* u) {
-    updatables_.push_back(u);
-}
+void SceneTree::add_updatable(FrameUpdatable* u) { updatables_.push_back(u); }
 
 void SceneTree::remove_updatable(FrameUpdatable* u) {
     std::erase(updatables_, u);

@@ -12,6 +12,7 @@
 #include "engine/camera_slot.hpp"
 #include "engine/clock.hpp"
 #include "engine/node.hpp"
+#include "engine/signal.hpp"
 #include "engine/task.hpp"
 
 namespace eng {
@@ -69,8 +70,8 @@ public:
     bool is_paused() const { return paused_; }
 
     std::uint64_t frame() const { return frame_; }
-    double time() const { return time_always_; }             // seconds of frames run
-    double time_unpaused() const { return time_pausable_; }  // seconds run while not paused
+    double time() const { return time_always_; }                // seconds of frames run
+    double time_unpaused() const { return time_pausable_; }    // seconds run while not paused
 
     void quit(int code = 0) {
         quit_requested_ = true;
@@ -108,6 +109,9 @@ public:
 
     // Called last in each frame (the window's renderer hooks in here).
     std::function<void()> on_draw;
+
+    // Every node as it enters the tree (also one moved within it), before its own enter_tree.
+    Signal<Node*> node_added;
 
     std::string dump_tree() const { return root_->dump_tree(); }
 
@@ -185,15 +189,9 @@ struct WaitAwaiter {
 
 // Resumes after `seconds` of frame time (at the first frame whose time reaches it). By default the
 // wait runs on while the tree is paused; wait_pausable() stops with the pause.
-inline WaitAwaiter wait(double seconds) {
-    return {seconds, false};
-}
-inline WaitAwaiter wait_pausable(double seconds) {
-    return {seconds, true};
-}
+inline WaitAwaiter wait(double seconds) { return {seconds, false}; }
+inline WaitAwaiter wait_pausable(double seconds) { return {seconds, true}; }
 // Resumes in the next frame's task phase.
-inline WaitAwaiter next_frame() {
-    return {0.0, false};
-}
+inline WaitAwaiter next_frame() { return {0.0, false}; }
 
 }  // namespace eng

@@ -122,8 +122,7 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
-    Connection connect(std::function<void(Args...)> fn, const Object* owner = nullptr,
-                       unsigned flags = CONNECT_DEFAULT) {
+    Connection connect(std::function<void(Args...)> fn, const Object* owner = nullptr, unsigned flags = CONNECT_DEFAULT) {
         if (!state_) state_ = std::make_shared<State>();
         auto& st = *state_;
         const std::uint64_t id = st.next_id++;

@@ -34,10 +34,8 @@ void Sprite::draw(Renderer& r, const Transform2& xf, Color m) {
     }
     Vec2 at = offset_ - (centered_ ? src.size / 2 : Vec2{});
     Rect2 dst = xf.apply(Rect2{at, src.size});
-    if (r.draw_uv_offset() == Vec2{})
-        src = region_;  // the whole picture, as it is
-    else if (!offset_picture(r.draw_uv_offset(), src, dst, flip_h_))
-        return;
+    if (r.draw_uv_offset() == Vec2{}) src = region_;  // the whole picture, as it is
+    else if (!offset_picture(r.draw_uv_offset(), src, dst, flip_h_)) return;
     if (!dst.abs().intersects(r.visible_rect())) return;
     r.draw_texture(t, src, dst, m, flip_h_);
 }
@@ -102,8 +100,8 @@ std::shared_ptr<SpriteFrames> SpriteFrames::parse(const std::string& png_path, s
                 return fail("frame tag \"" + t["name"].get<std::string>() + "\" is out of range");
             SpriteAnimation a;
             a.frames.assign(frames.begin() + from, frames.begin() + to + 1);
-            std::string dir =
-                t.contains("direction") && t["direction"].is_string() ? t["direction"].get<std::string>() : "forward";
+            std::string dir = t.contains("direction") && t["direction"].is_string() ? t["direction"].get<std::string>()
+                                                                                    : "forward";
             if (dir == "reverse") std::reverse(a.frames.begin(), a.frames.end());
             a.ping_pong = dir == "pingpong";
             // A tag may say how often it repeats; a count means it ends instead of looping.
@@ -182,9 +180,7 @@ void AnimatedSprite::play(const std::string& name, double speed) {
     apply_frame();
 }
 
-void AnimatedSprite::stop() {
-    playing_ = false;
-}
+void AnimatedSprite::stop() { playing_ = false; }
 
 void AnimatedSprite::set_frame(int f) {
     if (!current_) return;

@@ -86,8 +86,7 @@ class SpriteFrames {
 public:
     // Loads once per path; a missing or broken sidecar is reported and gives one whole-picture
     // animation "default" (so the picture still shows).
-    static std::shared_ptr<const SpriteFrames> load(const std::string& png_path,
-                                                    const std::string& res_root = EMBER_RES_DIR);
+    static std::shared_ptr<const SpriteFrames> load(const std::string& png_path, const std::string& res_root = EMBER_RES_DIR);
     // From sidecar text (tests, tools).
     static std::shared_ptr<SpriteFrames> parse(const std::string& png_path, std::string_view json, std::string* error);
 

@@ -20,14 +20,14 @@
 namespace eng {
 
 struct TaskCoreBase : std::enable_shared_from_this<TaskCoreBase> {
-    std::coroutine_handle<> frame;        // null once finished or destroyed
-    Object* owner = nullptr;              // valid while the task lives: owners cancel their tasks
-    std::size_t owner_index = 0;          // position in the owner's task list
-    std::weak_ptr<TaskCoreBase> awaiter;  // the task waiting for this one, if any
+    std::coroutine_handle<> frame;          // null once finished or destroyed
+    Object* owner = nullptr;                // valid while the task lives: owners cancel their tasks
+    std::size_t owner_index = 0;            // position in the owner's task list
+    std::weak_ptr<TaskCoreBase> awaiter;    // the task waiting for this one, if any
     bool done = false;
     bool cancelled = false;
-    bool running = false;  // between a resume and the next suspension
-    bool awaited = false;  // a live awaiter holds this task as a child
+    bool running = false;                   // between a resume and the next suspension
+    bool awaited = false;                   // a live awaiter holds this task as a child
 
     virtual ~TaskCoreBase() = default;
 
@@ -86,9 +86,7 @@ Object* owner_from_args(First&& first, Rest&&...) {
         return nullptr;
     }
 }
-inline Object* owner_from_args() {
-    return nullptr;
-}
+inline Object* owner_from_args() { return nullptr; }
 
 template <class Core>
 struct PromiseBase {

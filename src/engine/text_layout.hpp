@@ -1,7 +1,7 @@
 #pragma once
 // Placing text in a box, apart from any node: breaking into lines (with the caller's font
-// metrics; each finished line is measured as drawn), then offsets from the alignment. The two steps are separate so
-// that a box that only changes height or alignment re-aligns without measuring again. Each line knows where it starts
+// metrics; each finished line is measured as drawn), then offsets from the alignment. The two steps are separate so that a box that only
+// changes height or alignment re-aligns without measuring again. Each line knows where it starts
 // in the whole text, so a typewriter reveal shows the lines of the finished text and never moves
 // a word to the next line halfway through.
 #include <cstddef>

@@ -8,13 +8,9 @@
 
 namespace eng {
 
-int FontMetrics::advance(char32_t cp) {
-    return r_.glyph_advance(font_, cp);
-}
+int FontMetrics::advance(char32_t cp) { return r_.glyph_advance(font_, cp); }
 
-int FontMetrics::line_width(std::string_view utf8) {
-    return r_.measure_text(font_, utf8).x;
-}
+int FontMetrics::line_width(std::string_view utf8) { return r_.measure_text(font_, utf8).x; }
 
 namespace {
 
@@ -30,9 +26,7 @@ bool contains(const auto& table, char32_t cp) {
 
 constexpr char32_t PICTURE = 0;  // stands for a picture among code points
 
-bool is_space(char32_t cp) {
-    return cp == U' ' || cp == U'\t';
-}
+bool is_space(char32_t cp) { return cp == U' ' || cp == U'\t'; }
 
 bool cjk_break_between(char32_t a, char32_t b) {
     if (a == PICTURE || b == PICTURE || !is_cjk(a) || !is_cjk(b)) return false;

@@ -42,10 +42,8 @@ void TextureRect::draw(Renderer& r, const Transform2& xf, Color m) {
     const auto draw_once = [&](const Rect2& place) {
         Rect2 src = region_.is_empty() ? Rect2{{0, 0}, ps} : region_;
         Rect2 dst = xf.apply(place);
-        if (r.draw_uv_offset() == Vec2{})
-            src = region_;  // the whole picture, as it is
-        else if (!offset_picture(r.draw_uv_offset(), src, dst, flip_h_))
-            return;
+        if (r.draw_uv_offset() == Vec2{}) src = region_;  // the whole picture, as it is
+        else if (!offset_picture(r.draw_uv_offset(), src, dst, flip_h_)) return;
         r.draw_texture(t, src, dst, m, flip_h_);
     };
     switch (stretch_) {

@@ -131,11 +131,9 @@ CellRange visible_cells(const Transform2& xf, Vec2 cell, const Rect2& view) {
     constexpr CellRange NONE{{0, 0}, {-1, -1}};
     if (xf.scale.x == 0 || xf.scale.y == 0 || cell.x <= 0 || cell.y <= 0 || view.is_empty()) return NONE;
     // The view in the grid's own units.
-    const Rect2 local = Rect2{
-        {(view.position.x - xf.origin.x) / xf.scale.x, (view.position.y - xf.origin.y) / xf.scale.y},
-        {view.size.x / xf.scale.x,
-         view.size.y /
-             xf.scale.y}}.abs();
+    const Rect2 local = Rect2{{(view.position.x - xf.origin.x) / xf.scale.x, (view.position.y - xf.origin.y) / xf.scale.y},
+                              {view.size.x / xf.scale.x, view.size.y / xf.scale.y}}
+                            .abs();
     // Far beyond any map: kept inside what an int holds.
     constexpr float LIMIT = 1e9f;
     const auto cell_at = [&](float v, float side) {

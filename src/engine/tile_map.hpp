@@ -30,8 +30,7 @@ struct TileData {
 // One atlas: a picture cut into tiles, and data per tile.
 class TileSet {
 public:
-    TileSet(std::string texture_path, Vec2i tile_size)
-        : texture_path_(std::move(texture_path)), tile_size_(tile_size) {}
+    TileSet(std::string texture_path, Vec2i tile_size) : texture_path_(std::move(texture_path)), tile_size_(tile_size) {}
     const std::string& texture_path() const { return texture_path_; }
     Vec2i tile_size() const { return tile_size_; }
     TileData& tile(Vec2i atlas) { return tiles_[atlas]; }

@@ -29,12 +29,8 @@ void Viewport::set_material(std::shared_ptr<Material> m) {
     if (tree()) tree()->draw_order_changed();
 }
 
-void Viewport::enter_tree() {
-    add_to_group(VIEWPORT_GROUP);
-}
-void Viewport::exit_tree() {
-    remove_from_group(VIEWPORT_GROUP);
-}
+void Viewport::enter_tree() { add_to_group(VIEWPORT_GROUP); }
+void Viewport::exit_tree() { remove_from_group(VIEWPORT_GROUP); }
 
 void Viewport::render(Renderer& r) {
     if (!update_) return;
@@ -64,13 +60,11 @@ void Viewport::render_all(SceneTree& tree, Renderer& r) {
 }
 
 void ViewportSprite::draw(Renderer& r, const Transform2& xf, Color m) {
-    if (!viewport_ || viewport_life_.expired() || viewport_->texture_owner() != &r ||
-        viewport_->texture() == NO_TEXTURE)
-        return;
+    if (!viewport_ || viewport_life_.expired() || viewport_->texture_owner() != &r || viewport_->texture() == NO_TEXTURE) return;
     Vec2i s = viewport_->size();
     r.set_blend_mode(blend_);
-    r.draw_texture(viewport_->texture(), Rect2{},
-                   xf.apply(Rect2{{0, 0}, {static_cast<float>(s.x), static_cast<float>(s.y)}}), m);
+    r.draw_texture(viewport_->texture(), Rect2{}, xf.apply(Rect2{{0, 0}, {static_cast<float>(s.x), static_cast<float>(s.y)}}),
+                   m);
     r.set_blend_mode(BlendMode::BLEND);
 }
 

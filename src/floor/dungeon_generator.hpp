@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/floor_grids.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/random.hpp"
@@ -20,6 +19,7 @@
 #include "engine/task.hpp"
 #include "floor/chunk_catalogue.hpp"
 #include "floor/floor_builder.hpp"
+#include "core/floor_grids.hpp"
 #include "floor/generation_records.hpp"
 
 namespace game {

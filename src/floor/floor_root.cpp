@@ -13,8 +13,10 @@
 #include "engine/random.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
+#include "floor/actor_maker.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_services.hpp"
+#include "floor/hero_body_maker.hpp"
 #include "floor/map_chunk.hpp"
 #include "floor/map_markers.hpp"
 #include "floor/map_object_factory.hpp"
@@ -65,13 +67,16 @@ void HeroPlaceholder::physics_process(double) {
 
 // ---- the root ---------------------------------------------------------------------------------------
 
-FloorRoot::FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects)
+FloorRoot::FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker, ActorMaker* actor_maker,
+                     MapObjectFactory* objects)
     : eng::Node2D("FloorRoot"),
       game_(game),
       floor_(floor),
       objects_(objects),
       bus_(game.signal_bus()),
-      manager_(game.game_manager()) {
+      manager_(game.game_manager()),
+      hero_maker_(hero_maker),
+      actor_maker_(actor_maker) {
     lit_tileset = floor.chunks.lit_tileset();
     fog_tileset = floor.chunks.fog_tileset();
 
@@ -83,7 +88,7 @@ FloorRoot::FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects
     lit_only_ = add<eng::Node2D>("LitOnlyObjects");
     lit_only_->set_z_index(10);
     lit_only_life_ = lit_only_->life_token();
-    hero_ = lit_only_->add<HeroPlaceholder>(manager_);
+    if (!hero_maker_) hero_ = lit_only_->add<HeroPlaceholder>(manager_);
     boss_ = add<eng::Node2D>("Boss");
     camera_ = add<eng::Camera2D>("Camera");
 
@@ -199,10 +204,12 @@ void FloorRoot::ready() {
     add_to_group("dungeonmap");
     // Each view is seen through its own camera (the main game screen gives each view a viewport).
     camera_->make_current();
-    if (!is_lit_view())
-        lit_only_->queue_free();
-    else
-        add_fixed_room_stairs();
+    if (!is_lit_view()) lit_only_->queue_free();
+    // The real body only where it stays: it connects to the bus as it enters.
+    if (is_lit_view() && hero_maker_)
+        hero_ = static_cast<eng::Node2D*>(lit_only_->add_child(hero_maker_->make_hero_body()));
+    if (is_lit_view() && actor_maker_) boss_->add_child(actor_maker_->make_boss_actor());
+    if (is_lit_view()) add_fixed_room_stairs();
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);
@@ -465,7 +472,7 @@ bool FloorRoot::add_chunk(int x, int y, const std::string& path, const std::stri
 
 void FloorRoot::build_room(const PlannedPiece& piece) {
     auto room = std::make_unique<MapChunk>(piece.layout, piece.view, chunk_origin(piece.x, piece.y), floor_, bus_,
-                                           floor_.chunks.lit_tileset(), objects_);
+                                           floor_.chunks.lit_tileset(), actor_maker_, objects_);
     room->set_name(fmt::format("Chunk_{}_{}", piece.x, piece.y));
     rooms_[static_cast<std::size_t>(cell_slot(piece.x, piece.y))] =
         static_cast<MapChunk*>(chunks_->add_child(std::move(room)));

@@ -30,8 +30,10 @@ class Rng;
 
 namespace game {
 
+class ActorMaker;
 class FloorServices;
 class Game;
+class HeroBodyMaker;
 class MapChunk;
 class MapObjectFactory;
 class SignalBus;
@@ -75,10 +77,14 @@ public:
     static constexpr int MAX_ROOM_CELLS = MAX_FLOOR_SIZE * MAX_FLOOR_SIZE;
 
     // The Game and the floor services must outlive the root's use of them: the tree may keep the
-    // root after the Game is gone, and then the root touches neither.
-    // The rooms of the lit view take their objects from `objects` (stand-in markers without one);
-    // it must outlive the root's rooms.
-    FloorRoot(Game& game, FloorServices& floor, MapObjectFactory* objects = nullptr);
+    // root after the Game is gone, and then the root touches neither. With a hero maker the lit view
+    // gets its hero from it as it enters the tree (the maker must outlive that); without one, a
+    // placeholder. With an actor maker the lit view's rooms get real spawners and the boss room its
+    // actor (the maker must outlive the root's rooms); without one, stand-in spawner markers. The
+    // rooms of the lit view take their objects from `objects` (stand-in markers without one); it
+    // must outlive the root's rooms.
+    FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker = nullptr, ActorMaker* actor_maker = nullptr,
+              MapObjectFactory* objects = nullptr);
     ~FloorRoot() override;
     const char* type_name() const override { return "FloorRoot"; }
 
@@ -200,6 +206,8 @@ private:
     BackgroundRect* background_ = nullptr;
     eng::Node2D* lit_only_ = nullptr;
     eng::Node2D* hero_ = nullptr;
+    HeroBodyMaker* hero_maker_ = nullptr;
+    ActorMaker* actor_maker_ = nullptr;
     std::weak_ptr<void> lit_only_life_;
     eng::Node2D* boss_ = nullptr;
     eng::Node2D* debug_room_warp_ = nullptr;

@@ -6,6 +6,7 @@
 #include "core/signal_bus.hpp"
 #include "engine/console.hpp"
 #include "engine/scene_tree.hpp"
+#include "floor/actor_maker.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_services.hpp"
 #include "floor/map_markers.hpp"
@@ -110,7 +111,7 @@ void ChunkManager::exited() {
 
 MapChunk::MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_version, eng::Vec2 origin,
                    FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset,
-                   MapObjectFactory* objects)
+                   ActorMaker* actors, MapObjectFactory* objects)
     : eng::Node2D("MapChunk"),
       map_version(std::move(map_version)),
       layout_(std::move(layout)),
@@ -118,10 +119,10 @@ MapChunk::MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_ve
       nav_(services, services.chunks.navigation_layer(*layout_, origin)) {
     set_position(origin);
     tiles_.set_tileset(std::move(tileset));
-    if (this->map_version == "lit") add_objects(bus, objects);
+    if (this->map_version == "lit") add_objects(bus, actors, objects);
 }
 
-void MapChunk::add_objects(SignalBus& bus, MapObjectFactory* objects) {
+void MapChunk::add_objects(SignalBus& bus, ActorMaker* actors, MapObjectFactory* objects) {
     for (const ChunkObject& o : layout_->objects) {
         const eng::Vec2 world_position = position() + tile_centre(o.tile);
         std::unique_ptr<eng::Node2D> object = objects ? objects->make_object(o, world_position) : nullptr;
@@ -140,7 +141,11 @@ void MapChunk::add_objects(SignalBus& bus, MapObjectFactory* objects) {
             case ChunkObjectKind::ACTOR_SPAWNER:
                 holder = &spawners_;
                 holder_name = "Spawners";
-                if (!object) object = std::make_unique<ActorSpawnerMarker>(o, bus);
+                if (object) break;
+                if (actors)
+                    object = actors->make_actor_spawner(o);
+                else
+                    object = std::make_unique<ActorSpawnerMarker>(o, bus);
                 break;
             case ChunkObjectKind::STAIRS:
                 if (!object) object = std::make_unique<StairsMarker>(o);

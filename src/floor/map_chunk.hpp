@@ -16,6 +16,7 @@
 
 namespace game {
 
+class ActorMaker;
 class ChunkLibrary;
 class FloorServices;
 class MapObjectFactory;
@@ -72,10 +73,11 @@ class MapChunk : public eng::Node2D {
 public:
     // The room at `layout` for a view ("lit", "mask", "fog", "minimap" or ""), with its top-left
     // corner at `origin` in its holder: its tile layer with `tileset`, its navigation child and, for
-    // "lit" only, its objects: those `objects` makes, stand-in markers for the rest.
+    // "lit" only, its objects: those `objects` makes, its actor spawners from `actors` when given,
+    // stand-in markers for the rest.
     MapChunk(std::shared_ptr<const ChunkLayout> layout, std::string map_version, eng::Vec2 origin,
              FloorServices& services, SignalBus& bus, std::shared_ptr<const eng::TileSet> tileset,
-             MapObjectFactory* objects = nullptr);
+             ActorMaker* actors = nullptr, MapObjectFactory* objects = nullptr);
     const char* type_name() const override { return "MapChunk"; }
 
     const std::string map_version;
@@ -103,7 +105,7 @@ protected:
     void exit_tree() override { nav_.exited(); }
 
 private:
-    void add_objects(SignalBus& bus, MapObjectFactory* objects);
+    void add_objects(SignalBus& bus, ActorMaker* actors, MapObjectFactory* objects);
 
     std::shared_ptr<const ChunkLayout> layout_;
     ChunkTileLayer tiles_;

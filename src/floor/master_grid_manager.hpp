@@ -128,7 +128,7 @@ private:
     void refresh_room_lookup(const NavLayer& area, std::size_t from, bool afresh);
 
     std::unique_ptr<NavGrid> grid_;
-    std::vector<NavRoom> rooms_;           // registration order
+    std::vector<NavRoom> rooms_;  // registration order
     std::unordered_set<std::string> ids_;  // the ids of rooms_
     std::vector<std::pair<eng::Vec2i, NavActor>> reserved_;
     std::uint64_t instance_counter_ = 0;

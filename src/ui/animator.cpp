@@ -64,9 +64,12 @@ int Animator::steps() const {
     return std::max(1, c_pan_.animator_anim_steps);
 }
 
+// A member, so the animator owns it: a caller may drop it, and whatever is still waiting when the
+// animator goes is destroyed with it instead of being left behind.
 eng::Task<void> Animator::stepped_animate(eng::CanvasItem* element, std::vector<PropertyChange> changes,
                                           double duration, std::optional<int> steps) {
-    return animate_steps(element, std::move(changes), duration, steps.value_or(this->steps()), {});
+    const int step_count = steps.value_or(this->steps());
+    co_await animate_steps(element, std::move(changes), duration, step_count, {});
 }
 
 // Overlapping slides share the one lock: it opens when the last of them ends.
@@ -152,9 +155,17 @@ void Animator::interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* 
     write_property(*wrapper, OPACITY, 0.0);
     audio_.play_sfx(SfxSlot::INTERACT_POPUP_OPEN);
     popup->show();
-    static_cast<void>(animate_steps(wrapper, {{std::string(POSITION), rest->rest}, {std::string(OPACITY), 1.0}},
-                                    c_pan_.interactive_popup_woosh_duration, steps(),
-                                    [rest, slide] { return rest->slide != slide; }));
+    static_cast<void>(popup_slide_in(wrapper, rest, slide));
+}
+
+// Owned by the animator (a member), so a slide still running when the game ends goes with it.
+eng::Task<void> Animator::popup_slide_in(eng::CanvasItem* wrapper, std::shared_ptr<PopupRest> rest,
+                                         std::uint64_t slide) {
+    // Built apart from the co_await (see interactive_popup_woosh_out).
+    std::vector<PropertyChange> changes{{std::string(POSITION), rest->rest}, {std::string(OPACITY), 1.0}};
+    std::function<bool()> superseded = [rest, slide] { return rest->slide != slide; };
+    co_await animate_steps(wrapper, std::move(changes), c_pan_.interactive_popup_woosh_duration, steps(),
+                           std::move(superseded));
 }
 
 eng::Task<void> Animator::interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper) {

@@ -63,6 +63,7 @@ private:
     void lock_input();
     void unlock_input();
     std::shared_ptr<PopupRest> popup_rest(eng::CanvasItem& wrapper);
+    eng::Task<void> popup_slide_in(eng::CanvasItem* wrapper, std::shared_ptr<PopupRest> rest, std::uint64_t slide);
     std::shared_ptr<eng::Signal<>> closing_slide(const eng::CanvasItem* element);
     void end_closing(const std::shared_ptr<eng::Signal<>>& done);
 

@@ -10,6 +10,9 @@ namespace {
 constexpr std::array FONTS{
     // GNU Unifont: pixel letters on a 16 px grid, as the interface's own pixel font is drawn.
     std::pair{PIXEL_FONT_NAME, eng::FontId::PIXEL},
+    // Debian's Noto packages carry no Black weight; Bold is their heaviest.
+    std::pair{OUTLINE_FONT_NAME, eng::FontId::SANS_BOLD},
+    std::pair{CJK_FONT_NAME, eng::FontId::CJK_BOLD},
 };
 
 }  // namespace

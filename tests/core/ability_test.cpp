@@ -466,9 +466,9 @@ TEST(AbilityProc, AbilitiesSayWhichTriggersTheyAnswer) {
         {"CriticalHitAbility", CombatTrigger::ON_STRIKE, {}},
         {"BlackJetsAbility", CombatTrigger::TURN_START, {}},
     };
-    const std::vector<CombatTrigger> all = {CombatTrigger::TURN_START,   CombatTrigger::ROUND_START,
+    const std::vector<CombatTrigger> all = {CombatTrigger::TURN_START, CombatTrigger::ROUND_START,
                                             CombatTrigger::BATTLE_START, CombatTrigger::ON_STRIKE,
-                                            CombatTrigger::ON_KILL,      CombatTrigger::PRE_STRIKE};
+                                            CombatTrigger::ON_KILL,     CombatTrigger::PRE_STRIKE};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.class_name);
         auto ability = make_ability(c.class_name);

@@ -85,8 +85,7 @@ TEST(BattleInvariants, TenThousandRandomBattles) {
             const int item_count = pick.randi_range(0, 8);
             std::string loadout;
             for (int i = 0; i < item_count; ++i) {
-                const auto& path =
-                    items[static_cast<std::size_t>(pick.randi_range(0, static_cast<int>(items.size()) - 1))];
+                const auto& path = items[static_cast<std::size_t>(pick.randi_range(0, static_cast<int>(items.size()) - 1))];
                 auto item = make_item(game.resources(), path, pick.randi_range(1, 10));
                 ASSERT_NE(item, nullptr) << path;
                 if (run.hero->inventory->try_add_item(item)) loadout += path.substr(path.rfind('/') + 1) + " ";

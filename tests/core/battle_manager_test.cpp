@@ -312,19 +312,13 @@ TEST(BattleManager, KnifeAndTimekeeperRollTheirItemsChance) {
         std::vector<std::string> first_turn;
     };
     const std::vector<Case> cases = {
-        {"knife at its chance",
-         BattleManager::KNIFE_ITEM,
-         0.25,
-         {"round 1", "hero_turn", "enemy_hurt 6", "enemy_turn"}},
+        {"knife at its chance", BattleManager::KNIFE_ITEM, 0.25, {"round 1", "hero_turn", "enemy_hurt 6", "enemy_turn"}},
         {"knife above it", BattleManager::KNIFE_ITEM, 0.26, {"round 1", "hero_turn", "enemy_hurt 3", "enemy_turn"}},
         {"timekeeper at its chance",
          BattleManager::TIMEKEEPER_ITEM,
          0.25,
          {"round 1", "hero_turn", "enemy_hurt 3", "enemy_hurt 3", "enemy_turn"}},
-        {"timekeeper above it",
-         BattleManager::TIMEKEEPER_ITEM,
-         0.9,
-         {"round 1", "hero_turn", "enemy_hurt 3", "enemy_turn"}},
+        {"timekeeper above it", BattleManager::TIMEKEEPER_ITEM, 0.9, {"round 1", "hero_turn", "enemy_hurt 3", "enemy_turn"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

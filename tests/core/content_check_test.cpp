@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "core/actor_pool.hpp"
 #include "core/reward_unlock_manager.hpp"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ namespace {
 
 const std::vector<std::string> LOCALES = {"en", "cmn", "es", "hu", "debug"};
 // Records of the screen layers, loaded and checked by their own suites (tests/dungeon).
-const std::set<std::string> RECORDS_CHECKED_ABOVE = {"ActorPool", "FloorConfig", "FloorEventChoice", "FloorEvent"};
+const std::set<std::string> RECORDS_CHECKED_ABOVE = {"FloorConfig", "FloorEventChoice", "FloorEvent"};
 
 // The items the unlock tables name come from the unlock service's own tables, so the check sees
 // exactly what a new game unlocks.
@@ -278,6 +279,10 @@ TEST_F(ContentCheck, EveryRecordLoadsAndEverythingItNamesResolves) {
                     expect_text(where, hole);
                 }
             }
+        } else if (kind == ActorPool::RECORD_KIND) {
+            auto pool = cache.get<ActorPool>(path);
+            ASSERT_NE(pool, nullptr) << where;
+            EXPECT_FALSE(pool->actors.empty()) << where << ": a pool no spawner can draw from";
         } else if (RECORDS_CHECKED_ABOVE.contains(kind)) {
             continue;
         } else {

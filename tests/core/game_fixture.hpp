@@ -5,15 +5,15 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
+#include <memory>
 #include <utility>
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "support/temp_data_dir.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_tree.hpp"
-#include "support/temp_data_dir.hpp"
 
 namespace game::test {
 

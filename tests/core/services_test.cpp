@@ -107,3 +107,31 @@ TEST(RecordingAnimator, SlideOutTakesTheWooshTimeThenAnnouncesAndFrees) {
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(second.is_done());
 }
+
+// Headless pop-ups still come and go: shown at once, hidden a slide's time after the closing began,
+// unless a new opening overtook the closing.
+TEST(RecordingAnimator, PopUpsShowAtOnceAndHideAfterTheirClosingUnlessReopened) {
+    eng::SceneTree tree;
+    SignalBus bus;
+    CPan c_pan;
+    c_pan.interactive_popup_woosh_duration = 0.2;
+    RecordingAnimator animator(bus, c_pan);
+    auto* popup = tree.root()->add<eng::CanvasItem>("popup");
+    auto* wrapper = popup->add<eng::CanvasItem>("wrapper");
+    popup->hide();
+
+    animator.interactive_popup_woosh(popup, wrapper);
+    EXPECT_TRUE(popup->is_visible());
+    auto out = animator.interactive_popup_woosh_out(popup, wrapper);
+    for (int i = 0; i < 13; ++i) tree.step(1.0 / 60.0);
+    EXPECT_TRUE(out.is_done());
+    EXPECT_FALSE(popup->is_visible());
+
+    auto overtaken = animator.interactive_popup_woosh_out(popup, wrapper);
+    popup->show();
+    animator.interactive_popup_woosh(popup, wrapper);
+    for (int i = 0; i < 13; ++i) tree.step(1.0 / 60.0);
+    EXPECT_TRUE(overtaken.is_done());
+    EXPECT_TRUE(popup->is_visible());
+    EXPECT_EQ(animator.calls_of("interactive_popup_woosh_out")[0].args, "wrapper");
+}

@@ -210,8 +210,7 @@ TEST(Torchlight, FirstDarknessWarnsWaitsPointsAtQuestsOncePerSave) {
     ASSERT_EQ(log.events.size(), 3u);
     EXPECT_EQ(log.events[0], tier_event(Tier::NONE));
     EXPECT_EQ(log.events[1].rfind("notify ", 0), 0u);
-    EXPECT_NE(log.events[1].find(eng::tr("notif_danger_dark_1") + eng::tr("torch_tier_none") +
-                                 eng::tr("notif_danger_dark_2")),
+    EXPECT_NE(log.events[1].find(eng::tr("notif_danger_dark_1") + eng::tr("torch_tier_none") + eng::tr("notif_danger_dark_2")),
               std::string::npos);
     EXPECT_EQ(log.events[2], "light 0");
     EXPECT_TRUE(world.progress.showed_low_light_enemies_warning);

@@ -89,8 +89,7 @@ struct ScribeRig {
         return n;
     }
     bool wait_for_outcomes(std::size_t n, double seconds = 10.0) {
-        return pump_frames_until(
-            tree, [&] { return outcomes() >= n; }, seconds);
+        return pump_frames_until(tree, [&] { return outcomes() >= n; }, seconds);
     }
 
     TestPki pki;
@@ -112,15 +111,9 @@ struct EventCase {
 std::vector<EventCase> every_event(const GameManager& manager) {
     const std::string session = manager.session_id;
     const Dict kill = {{"enemy", "enemy_goblin_name"}, {"max_hp", 9}, {"max_armor", 2}};
-    const Dict fight = {{"enemy", "enemy_goblin_name"},
-                        {"max_hp", 9},
-                        {"end_hp", 4},
-                        {"max_armor", 2},
-                        {"end_armor", 0},
-                        {"breached", true},
-                        {"battered", true},
-                        {"speed", 3},
-                        {"min_attack", 1},
+    const Dict fight = {{"enemy", "enemy_goblin_name"}, {"max_hp", 9},  {"end_hp", 4},
+                        {"max_armor", 2},               {"end_armor", 0}, {"breached", true},
+                        {"battered", true},             {"speed", 3},   {"min_attack", 1},
                         {"max_attack", 3}};
     const Dict save = {{"v1_gold", 140}, {"unlocked_items", {"res://a", "res://b"}}};
     return {
@@ -162,7 +155,9 @@ std::vector<EventCase> every_event(const GameManager& manager) {
                  {"ability", "Stab"},
                  {"chest_id", "chest-1"},
                  {"item_position", 2}}},
-        {.event_type = "vendor", .send = [](AnalyticsService& a) { a.write_vendor_visit(); }, .own = {{"gold", 140}}},
+        {.event_type = "vendor",
+         .send = [](AnalyticsService& a) { a.write_vendor_visit(); },
+         .own = {{"gold", 140}}},
         {.event_type = "vendor_buy",
          .send = [](AnalyticsService& a) { a.write_vendor_purchase("healing_potion", 35); },
          .own = {{"item_name", "healing_potion"}, {"cost", 35}}},
@@ -181,7 +176,9 @@ std::vector<EventCase> every_event(const GameManager& manager) {
         {.event_type = "error",
          .send = [](AnalyticsService& a) { a.write_error("the bag was empty"); },
          .own = {{"message", "the bag was empty"}, {"info", Dict::object()}}},
-        {.event_type = "save", .send = [save](AnalyticsService& a) { a.write_save(save); }, .own = {{"info", save}}},
+        {.event_type = "save",
+         .send = [save](AnalyticsService& a) { a.write_save(save); },
+         .own = {{"info", save}}},
     };
 }
 
@@ -245,8 +242,7 @@ TEST(Scribe, TheCommonKeysWinAndTheRunIdIsTextOnceEvenBeforeTheFirstRun) {
         const Dict body = Dict::parse(r.body);
         ASSERT_TRUE(body["run_id"].is_string()) << r.body;
         std::size_t mentions = 0;
-        for (std::size_t at = r.body.find("\"run_id\""); at != std::string::npos;
-             at = r.body.find("\"run_id\"", at + 1))
+        for (std::size_t at = r.body.find("\"run_id\""); at != std::string::npos; at = r.body.find("\"run_id\"", at + 1))
             ++mentions;
         EXPECT_EQ(mentions, 1u) << r.body;
         const std::string type = body["event_type"];
@@ -287,10 +283,7 @@ TEST(Scribe, ANetworkFailureIsLoggedWithTheAddressAndTheGameGoesOn) {
         int error_code;
     };
     const Case cases[] = {
-        {.what = "a certificate from an authority not trusted",
-         .trust_stranger = true,
-         .silent_server = false,
-         .error_code = 60},
+        {.what = "a certificate from an authority not trusted", .trust_stranger = true, .silent_server = false, .error_code = 60},
         {.what = "a server that never answers", .trust_stranger = false, .silent_server = true, .error_code = 28},
     };
     for (const Case& c : cases) {
@@ -308,8 +301,7 @@ TEST(Scribe, ANetworkFailureIsLoggedWithTheAddressAndTheGameGoesOn) {
         EXPECT_EQ(rig.http.in_flight(), 0u) << c.what;
         // Nothing is kept to try again.
         rig.console.clear();
-        pump_frames_until(
-            rig.tree, [] { return false; }, 0.2);
+        pump_frames_until(rig.tree, [] { return false; }, 0.2);
         EXPECT_TRUE(rig.console.lines().empty()) << c.what;
     }
 }
@@ -320,15 +312,13 @@ TEST(Scribe, SeveralEventsFlyAtOnceUpToTheCapAndTheRestAreDroppedWithAWarning) {
     rig.analytics().write_vendor_visit();
     rig.analytics().write_vendor_purchase("basic_key", 25);
     rig.analytics().write_portal_use();
-    EXPECT_EQ(rig.console.lines().back().formatted(),
-              "Analytics: too many events in flight; this \"warp\" event is dropped");
+    EXPECT_EQ(rig.console.lines().back().formatted(), "Analytics: too many events in flight; this \"warp\" event is dropped");
     EXPECT_EQ(rig.console.lines().back().level, LogLevel::WARN);
     ASSERT_TRUE(pump_frames_until(rig.tree, [&] { return rig.server.held() == 2; }));
 
     rig.server.release();
     ASSERT_TRUE(rig.wait_for_outcomes(2));
-    pump_frames_until(
-        rig.tree, [] { return false; }, 0.2);
+    pump_frames_until(rig.tree, [] { return false; }, 0.2);
     EXPECT_EQ(rig.server.request_count(), 2u);
     EXPECT_EQ(rig.outcomes(), 2u);
 }
@@ -341,11 +331,11 @@ TEST(Scribe, WithoutConsentNothingIsBuiltSentOrLogged) {
         e.send(rig.analytics());
         EXPECT_EQ(rig.http.in_flight(), 0u) << e.event_type;
     }
-    pump_frames_until(
-        rig.tree, [] { return false; }, 0.2);
+    pump_frames_until(rig.tree, [] { return false; }, 0.2);
     EXPECT_EQ(rig.server.request_count(), 0u);
     // Debug builds also log the game's own chatter (inventories clearing); the client says nothing.
-    for (const eng::LogLine& line : rig.console.lines()) EXPECT_EQ(line.level, LogLevel::DEBUG) << line.formatted();
+    for (const eng::LogLine& line : rig.console.lines())
+        EXPECT_EQ(line.level, LogLevel::DEBUG) << line.formatted();
 
     // Switched back on, the next event goes.
     rig.manager().scribe_ok = true;
@@ -366,40 +356,22 @@ TEST(Scribe, SettingsThatCannotBeUsedSafelyTurnSendingOffWithOneLine) {
         LogLevel level = LogLevel::INFO;
     };
     const Case cases[] = {
-        {.what = "no address",
-         .base_url = "",
-         .key = KEY,
-         .sends = false,
+        {.what = "no address", .base_url = "", .key = KEY, .sends = false,
          .expect_line = "Analytics: no backend address is set; no events are sent"},
-        {.what = "plain http",
-         .base_url = "http://127.0.0.1:9",
-         .key = KEY,
-         .sends = false,
+        {.what = "plain http", .base_url = "http://127.0.0.1:9", .key = KEY, .sends = false,
          .expect_line = "Analytics: the backend address is not a plain https:// address; no events are sent",
          .level = LogLevel::WARN},
-        {.what = "a line break in the address",
-         .base_url = url + "\r\nX: 1",
-         .key = KEY,
-         .sends = false,
+        {.what = "a line break in the address", .base_url = url + "\r\nX: 1", .key = KEY, .sends = false,
          .expect_line = "Analytics: the backend address is not a plain https:// address; no events are sent",
          .level = LogLevel::WARN},
-        {.what = "no key",
-         .base_url = url,
-         .key = "",
-         .sends = false,
+        {.what = "no key", .base_url = url, .key = "", .sends = false,
          .expect_line = "Analytics: no project key is set; no events are sent"},
-        {.what = "a line break in the key",
-         .base_url = url,
-         .key = std::string(KEY) + "\r\nX-Injected: 1",
-         .sends = false,
+        {.what = "a line break in the key", .base_url = url, .key = std::string(KEY) + "\r\nX-Injected: 1", .sends = false,
          .expect_line = "Analytics: the project key holds characters a header cannot carry; no events are sent",
          .level = LogLevel::WARN},
         {.what = "a trailing slash", .base_url = url + "/", .key = KEY, .sends = true, .expect_line = ""},
-        {.what = "an upper-case scheme",
-         .base_url = "HTTPS://127.0.0.1:" + url.substr(url.rfind(':') + 1),
-         .key = KEY,
-         .sends = true,
-         .expect_line = ""},
+        {.what = "an upper-case scheme", .base_url = "HTTPS://127.0.0.1:" + url.substr(url.rfind(':') + 1), .key = KEY,
+         .sends = true, .expect_line = ""},
     };
     for (const Case& c : cases) {
         rig.console.clear();
@@ -414,15 +386,13 @@ TEST(Scribe, SettingsThatCannotBeUsedSafelyTurnSendingOffWithOneLine) {
 
         scribe.write_vendor_visit();
         if (c.sends) {
-            EXPECT_TRUE(
-                scribe.event_address().ends_with(":" + url.substr(url.rfind(':') + 1) + "/functions/v1/log-event"))
+            EXPECT_TRUE(scribe.event_address().ends_with(":" + url.substr(url.rfind(':') + 1) + "/functions/v1/log-event"))
                 << scribe.event_address();
             ASSERT_TRUE(rig.wait_for_outcomes(1)) << c.what;
             EXPECT_EQ(rig.server.requests().back().path, "/functions/v1/log-event") << c.what;
         } else {
             EXPECT_TRUE(scribe.event_address().empty()) << c.what;
-            pump_frames_until(
-                rig.tree, [] { return false; }, 0.1);
+            pump_frames_until(rig.tree, [] { return false; }, 0.1);
             EXPECT_EQ(rig.server.request_count(), before) << c.what;
             EXPECT_EQ(rig.console.lines().size(), c.expect_line.empty() ? 0u : 1u) << c.what;
         }
@@ -447,25 +417,12 @@ TEST(Scribe, BodiesStayValidJsonWhateverTheGameHolds) {
     auto warp = [](AnalyticsService& a) { a.write_portal_use(); };
     const Case cases[] = {
         {.what = "full health", .prepare = hero_hp(20, 20), .send = warp, .field = "health", .expect = 1.0},
-        {.what = "no maximum, no health (0/0)",
-         .prepare = hero_hp(0, 0),
-         .send = warp,
-         .field = "health",
-         .expect = 0.0},
-        {.what = "no maximum, some health (n/0)",
-         .prepare = hero_hp(5, 0),
-         .send = warp,
-         .field = "health",
-         .expect = 0.0},
-        {.what = "no hero yet",
-         .prepare = [](Game& g) { g.game_manager().hero.reset(); },
-         .send = warp,
-         .field = "health",
-         .expect = 0.0},
-        {.what = "a reward text that is not UTF-8",
-         .prepare = [](Game&) {},
-         .send = [](AnalyticsService& a) { a.write_villager_rescue("caf\xC3"); },
-         .field = "reward",
+        {.what = "no maximum, no health (0/0)", .prepare = hero_hp(0, 0), .send = warp, .field = "health", .expect = 0.0},
+        {.what = "no maximum, some health (n/0)", .prepare = hero_hp(5, 0), .send = warp, .field = "health", .expect = 0.0},
+        {.what = "no hero yet", .prepare = [](Game& g) { g.game_manager().hero.reset(); }, .send = warp,
+         .field = "health", .expect = 0.0},
+        {.what = "a reward text that is not UTF-8", .prepare = [](Game&) {},
+         .send = [](AnalyticsService& a) { a.write_villager_rescue("caf\xC3"); }, .field = "reward",
          .expect = "caf\xEF\xBF\xBD"},
     };
     ScribeRig rig;
@@ -488,7 +445,7 @@ TEST(Scribe, IdentifiersAreVersionFourFromTheSecureSource) {
     for (int i = 0; i < 20000; ++i) {
         const std::string id = rig.analytics().get_uuid();
         ASSERT_TRUE(is_uuid_v4(id)) << id;
-        ASSERT_EQ(id[14], '4') << id;                                          // the 13th digit
+        ASSERT_EQ(id[14], '4') << id;                                   // the 13th digit
         ASSERT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;  // the 17th
         seen.insert(id);
     }
@@ -505,16 +462,12 @@ namespace {
 struct EnvVar {
     EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
     }
     ~EnvVar() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
     }
     const char* name_;
     std::optional<std::string> old_;
@@ -535,12 +488,10 @@ TEST(ScribeSettings, ComeFromTheSettingsFileWithTheEnvironmentWinning) {
         {.what = "the file alone",
          .expect = {.base_url = "https://file.example", .project_key = "file-key", .ca_file = "/etc/file-ca.pem"}},
         {.what = "a build that ships a key",
-         .url_env = "https://env.example",
-         .key_env = "env-key",
+         .url_env = "https://env.example", .key_env = "env-key",
          .expect = {.base_url = "https://env.example", .project_key = "env-key", .ca_file = "/etc/file-ca.pem"}},
         {.what = "set to nothing: off",
-         .url_env = "",
-         .ca_env = "",
+         .url_env = "", .ca_env = "",
          .expect = {.base_url = "", .project_key = "file-key", .ca_file = ""}},
     };
     for (const Case& c : cases) {

@@ -225,8 +225,8 @@ TEST(Exits, APortalTripKeepsTheFloorAndThePortalWorksOnce) {
     EXPECT_EQ(w.lit_floor(), floor);
 
     // Back through the return exit, once the hero has stepped off it.
-    auto* exit = static_cast<VillageExit*>(
-        w.screen()->village_container()->add_child(std::make_unique<VillageExit>(w.game(), VillageExit::Kind::RETURN)));
+    auto* exit = static_cast<VillageExit*>(w.screen()->village_container()->add_child(
+        std::make_unique<VillageExit>(w.game(), *w.services.theme(), VillageExit::Kind::RETURN)));
     EXPECT_TRUE(exit->spawn_protected());
     EXPECT_TRUE(exit->interact_component()->secret);
     w.driver->clear_events();
@@ -258,8 +258,8 @@ TEST(Exits, TheVillageExitSavesAndClosesTheWipeFromTheBottom) {
     ScreenWorld w;
     w.enter(true);
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("village_screen_loaded"); }, 10.0));
-    auto* exit = static_cast<VillageExit*>(
-        w.screen()->village_container()->add_child(std::make_unique<VillageExit>(w.game(), VillageExit::Kind::EMBARK)));
+    auto* exit = static_cast<VillageExit*>(w.screen()->village_container()->add_child(
+        std::make_unique<VillageExit>(w.game(), *w.services.theme(), VillageExit::Kind::EMBARK)));
     EXPECT_FALSE(exit->spawn_protected());
     exit->hide();
     exit->area()->set_monitoring(false);

@@ -11,6 +11,7 @@
 #include "core/resource_cache.hpp"
 #include "engine/console.hpp"
 
+#include "dungeon/enemies/actor_scenes.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "screen_world.hpp"
 
@@ -271,6 +272,11 @@ TEST(FloorEvents, EveryFlavourRecordLoadsWithoutAFault) {
             if (kind == game::ActorPool::RECORD_KIND) {
                 auto pool = cache.get<game::ActorPool>(path);
                 loaded = pool && !pool->actors.empty();
+                // A scene no spawner can make would spawn nothing on a flavoured floor.
+                if (pool) {
+                    for (const auto& [scene, weight] : pool->actors)
+                        EXPECT_NE(game::find_actor_scene(scene), nullptr) << scene;
+                }
             }
             EXPECT_TRUE(loaded) << kind;
             EXPECT_EQ(console.count(eng::LogLevel::WARN) + console.count(eng::LogLevel::ERROR), 0u) << console.text();

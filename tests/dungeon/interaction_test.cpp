@@ -7,13 +7,13 @@
 #include "core/wallet.hpp"
 #include "dungeon/interaction/hide_component.hpp"
 #include "dungeon/interaction/interact_component.hpp"
-#include "dungeon/interaction/interact_prompt.hpp"
 #include "dungeon/interaction/object_randomizer.hpp"
 #include "dungeon/objects/door.hpp"
 #include "dungeon/objects/usable_objects.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_tree.hpp"
 #include "object_world.hpp"
+#include "ui/popups/interactive_pop_up_text.hpp"
 
 namespace {
 
@@ -23,9 +23,9 @@ using game::GameState;
 TEST(Interaction, APromptRisesInReachAndAReleaseInExploreUsesTheThing) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
-    auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.overrides()), {300, 300});
+    auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides()), {300, 300});
     game::InteractComponent* component = pile->interact_component();
-    game::InteractPrompt* prompt = component->interact_text();
+    game::InteractivePopUpText* prompt = component->interact_text();
     EXPECT_FALSE(prompt->is_visible());
 
     w.driver->clear_events();
@@ -34,9 +34,10 @@ TEST(Interaction, APromptRisesInReachAndAReleaseInExploreUsesTheThing) {
     EXPECT_TRUE(w.driver->saw("stepped_on_interactable"));
     EXPECT_TRUE(prompt->is_visible());
     // Moved into the prompt layer, at the centre of the view, where the camera holds the hero.
-    auto* canvas = dynamic_cast<game::InteractPopupCanvas*>(prompt->parent());
+    auto* canvas = dynamic_cast<eng::Control*>(w.driver->tree().get_first_node_in_group("interact_popup_canvas"));
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(prompt->position(), canvas->view_size() * 0.5f);
+    EXPECT_EQ(prompt->parent(), canvas);
+    EXPECT_EQ(prompt->position(), canvas->size() * 0.5f);
     // Sprite hidden while he stands on it.
     EXPECT_FALSE(pile->sprite()->is_visible());
 
@@ -51,6 +52,7 @@ TEST(Interaction, APromptRisesInReachAndAReleaseInExploreUsesTheThing) {
     w.interact();
     EXPECT_TRUE(component->used());
     EXPECT_GT(w.game().wallet().gold(), gold);
+    w.until_prompt_slid();
     EXPECT_FALSE(prompt->is_visible());
     // A used thing keeps its used picture: stepping off and on no longer hides or shows anything.
     w.hero_to(ObjectWorld::FAR_AWAY);
@@ -64,8 +66,8 @@ TEST(Interaction, APromptRisesInReachAndAReleaseInExploreUsesTheThing) {
 TEST(Interaction, OneReleaseUsesOneOfTwoThingsInReach) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
-    auto* first = w.place(std::make_unique<game::GoldPile>(w.game(), w.overrides()), {300, 300});
-    auto* second = w.place(std::make_unique<game::GoldPile>(w.game(), w.overrides()), {300, 300});
+    auto* first = w.place(std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides()), {300, 300});
+    auto* second = w.place(std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides()), {300, 300});
     w.hero_to({300, 300});
     ASSERT_TRUE(first->interact_component()->in_range() && second->interact_component()->in_range());
     w.interact();
@@ -75,7 +77,7 @@ TEST(Interaction, OneReleaseUsesOneOfTwoThingsInReach) {
 TEST(Interaction, ASecretThingIsUsedWithoutAPrompt) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
-    auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.overrides()), {300, 300});
+    auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides()), {300, 300});
     pile->interact_component()->secret = true;
     w.driver->clear_events();
     w.hero_to({300, 300});
@@ -88,13 +90,13 @@ TEST(Interaction, ASecretThingIsUsedWithoutAPrompt) {
 TEST(Interaction, APromptGoesDownWhenItsThingLeavesTheTree) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
-    auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.overrides()), {300, 300});
+    auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides()), {300, 300});
     w.hero_to({300, 300});
-    game::InteractPrompt* prompt = pile->interact_component()->interact_text();
+    game::InteractivePopUpText* prompt = pile->interact_component()->interact_text();
     ASSERT_TRUE(prompt->is_visible());
     const std::weak_ptr<void> prompt_life = prompt->life_token();
     pile->queue_free();
-    w.driver->step(2);
+    w.until_prompt_slid();
     // The prompt stays in the prompt layer until the maps are cleared, hidden.
     ASSERT_FALSE(prompt_life.expired());
     EXPECT_FALSE(prompt->is_visible());
@@ -140,11 +142,11 @@ TEST(Interaction, ObjectsMakeTheirRemovalDrawAsTheyEnterTheFloor) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
     // A draw of 1.0 (the lowest) removes at a chance of 25; 100.0 keeps.
-    auto removed = std::make_unique<game::HealingFountain>(w.game());
+    auto removed = std::make_unique<game::HealingFountain>(w.game(), w.theme());
     w.driver->rng().queue_randf({0.0});
     auto* gone = static_cast<game::HealingFountain*>(w.holder->add_child(std::move(removed)));
     EXPECT_TRUE(gone->is_queued_for_deletion());
-    auto* kept = w.place(std::make_unique<game::HealingFountain>(w.game()), {0, 0});
+    auto* kept = w.place(std::make_unique<game::HealingFountain>(w.game(), w.theme()), {0, 0});
     EXPECT_FALSE(kept->is_queued_for_deletion());
 }
 
@@ -156,11 +158,11 @@ TEST(Interaction, ASwitchOpensOneOfTwoDoorsSharingItsTriggerAfterOnePan) {
         w.forget_floor_doors();
         game::Door* doors[2];
         for (int i = 0; i < 2; ++i) {
-            auto door = std::make_unique<game::Door>(w.game(), false);
+            auto door = std::make_unique<game::Door>(w.game(), w.theme(), false);
             door->trigger_id = game::Switch::SWITCH_TRIGGER;
             doors[i] = w.place(std::move(door), {600.0f + 200.0f * static_cast<float>(i), 600});
         }
-        auto* lever = w.place(std::make_unique<game::Switch>(w.game()), {300, 300});
+        auto* lever = w.place(std::make_unique<game::Switch>(w.game(), w.theme()), {300, 300});
         w.hero_to({300, 300});
         w.driver->clear_events();
         w.driver->rng().queue_randi_range({pick});

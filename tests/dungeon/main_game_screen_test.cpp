@@ -10,8 +10,11 @@
 #include "engine/canvas_item.hpp"
 #include "engine/control.hpp"
 #include "engine/label.hpp"
+#include "engine/texture_rect.hpp"
 #include "engine/viewport.hpp"
 #include "screen_world.hpp"
+#include "ui/full_screen_fade.hpp"
+#include "ui/touch/touch_controls.hpp"
 
 namespace {
 
@@ -113,9 +116,11 @@ TEST(MainGameScreen, AFloorLeftStandingIsResumedAsItWas) {
     const std::int64_t floor_number = w.progress().v1_current_floor;
     const std::size_t rooms = floor->chunk_holder()->child_count();
 
+    // As the portal does: the village behind a closed wipe, which then opens on it.
+    w.bus().circle_wipe_in.emit();
+    ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("circle_wipe_in_finished"); }, 5.0));
     w.bus().load_village_screen.emit(VillageLoadState::PORTAL);
-    ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("village_screen_loaded"); }, 5.0));
-    w.driver->step();
+    ASSERT_TRUE(w.until_explore());
     // A portal trip keeps the views for the return.
     EXPECT_EQ(w.lit_floor(), floor);
     EXPECT_EQ(w.screen()->fog_container()->child_count(), 1u);
@@ -237,7 +242,16 @@ TEST(MainGameScreen, TheDeathSequenceRunsInItsOrderAndEndsWithTheViewsGone) {
     DeathRun d;
     ScreenWorld& w = d.w;
     ASSERT_TRUE(w.into_dungeon());
+    // The summary opens over the covered screen, in the layer above the fade's.
+    bool covered_at_summary = false;
+    eng::ScopedConnection summary = w.bus().show_overlay_death_summary.connect([&] {
+        const eng::ColorRect& cover = w.screen()->fade()->cover();
+        covered_at_summary = cover.is_visible_in_tree() && cover.modulate().a == 1.0f;
+    });
     ASSERT_TRUE(d.run_to_summary(15.0));
+    EXPECT_TRUE(covered_at_summary);
+    EXPECT_GT(w.screen()->overlay_canvas()->layer(), w.screen()->fade_layer()->layer());
+    EXPECT_GT(w.screen()->fade_layer()->layer(), w.screen()->message_layer()->layer());
     EXPECT_TRUE(w.driver->saw_in_order({"begin_player_death_sequence", "play_hero_on_map_death_animation",
                                         "hero_death_animation_finished", "full_screen_fade_in_requested",
                                         "full_screen_fade_in_finished", "full_screen_fade_out_requested",
@@ -269,7 +283,7 @@ TEST(MainGameScreen, AFadeRequestOvertakingOneOfTheDeathSequencesFadesDoesNotHan
     };
     ASSERT_TRUE(d.run_to_summary(20.0));
     EXPECT_TRUE(interfered);
-    EXPECT_TRUE(w.driver->console().contains("full_screen_fade_in_finished did not come"));
+    EXPECT_TRUE(w.driver->console().contains("was overtaken by another fade request"));
     w.driver->step();
     EXPECT_EQ(w.lit_floor(), nullptr);
 }
@@ -295,3 +309,16 @@ TEST(MainGameScreen, AfterADeathTheViewsAreGoneBeforeTheVillageLoads) {
 }
 
 }  // namespace
+
+TEST(MainGameScreen, TheTouchControlsStandOverTheScreenShownFromTheStartOnlyOnMobile) {
+    for (bool mobile : {false, true}) {
+        ScreenWorld w({}, {.mobile = mobile});
+        game::MainGameScreen* screen = w.enter(true);
+        auto* touch = dynamic_cast<game::TouchControls*>(screen->find_child("TouchControls"));
+        ASSERT_NE(touch, nullptr);
+        EXPECT_EQ(touch->is_visible(), mobile);
+        EXPECT_GT(touch->layer(), game::MainGameScreen::OVERLAY_LAYER);
+        w.bus().toggle_touch_controls.emit(!mobile);
+        EXPECT_EQ(touch->is_visible(), !mobile);
+    }
+}

@@ -1,12 +1,15 @@
 #pragma once
-// A standing floor with a stand-in for the hero's body (an area of the group "hero") that a test
-// moves onto the objects, and the objects made beside the floor's own rooms.
+// A standing floor with a stand-in for the hero's body (an area of the group "hero" on his body's
+// layer) that a test moves onto the objects, and the objects made beside the floor's own rooms. The
+// floor's own hero is kept out of the objects' reach.
 #include <memory>
 
 #include "app/object_stand_ins.hpp"
+#include "core/c_pan.hpp"
 #include "core/character.hpp"
 #include "core/inventory.hpp"
 #include "core/services/audio_service.hpp"
+#include "dungeon/hero/hero_actor.hpp"
 #include "engine/area.hpp"
 #include "screen_world.hpp"
 
@@ -20,7 +23,7 @@ struct SetFloorOverrides final : game::FloorRemovalChances {
 
 struct ObjectWorld : ScreenWorld {
     // The sounds asked for are recorded.
-    ObjectWorld() : ScreenWorld({}, [](game::ServiceFactories& f) { f.audio = {}; }) {}
+    ObjectWorld() : ScreenWorld({}, {.recording_audio = true}) {}
 
     static constexpr eng::Vec2 FAR_AWAY{-5000, -5000};
     eng::Area2D* hero_body = nullptr;
@@ -32,6 +35,9 @@ struct ObjectWorld : ScreenWorld {
         holder = lit_floor()->lit_only_objects()->add<eng::Node2D>("TestObjects");
         hero_body = lit_floor()->lit_only_objects()->add<eng::Area2D>("HeroBody");
         hero_body->add_to_group("hero");
+        hero_body->set_collision_layer(game::HeroActor::BODY_LAYER);
+        hero_body->set_monitoring(false);
+        if (game::HeroActor* hero = loader().floor_hero()) hero->body()->set_monitorable(false);
         hero_body->set_size({40, 40});
         hero_body->set_offset({-20, -20});
         hero_body->set_global_position(FAR_AWAY);
@@ -53,6 +59,7 @@ struct ObjectWorld : ScreenWorld {
     void forget_floor_doors() {
         for (eng::Node* door : driver->tree().get_nodes_in_group("door")) door->remove_from_group("door");
     }
+    game::ThemeManager& theme() { return *services.theme(); }
     game::RecordingAudio& sounds() { return dynamic_cast<game::RecordingAudio&>(game().audio()); }
     std::size_t sfx_count(std::string_view name) {
         std::size_t n = 0;
@@ -61,6 +68,8 @@ struct ObjectWorld : ScreenWorld {
         return n;
     }
     void interact() { driver->tap("interact"); }
+    // Past a prompt's slide out, which hides it at its end.
+    void until_prompt_slid() { driver->run_for(game().c_pan().interactive_popup_woosh_duration + 0.05); }
     game::ConsumableInventory& consumables() { return *manager().hero->consumable_inventory; }
     SetFloorOverrides& overrides() { return floor_overrides; }
     SetFloorOverrides floor_overrides;

@@ -1,5 +1,6 @@
 // The dungeon objects as the hero uses them on a standing floor: each object's use, the floor's
-// removal chances, and the rooms' chunk objects built as real objects.
+// removal chances, and the rooms' chunk objects built as real objects. Doors and gold piles are used
+// by the hero's own actor in objects_hero_test.
 #include <gtest/gtest.h>
 
 #include "app/object_stand_ins.hpp"
@@ -8,7 +9,6 @@
 #include "core/torchlight_manager.hpp"
 #include "core/wallet.hpp"
 #include "dungeon/interaction/interact_component.hpp"
-#include "dungeon/interaction/interact_prompt.hpp"
 #include "dungeon/objects/door.hpp"
 #include "dungeon/objects/scenery.hpp"
 #include "dungeon/objects/usable_objects.hpp"
@@ -47,82 +47,14 @@ TEST(DungeonObjects, TheRoomsHoldRealObjectsForTheirChunkObjects) {
     EXPECT_EQ(w.driver->dump_tree().find("kind=CHEST"), std::string::npos);
 }
 
-TEST(DungeonObjects, ADoorOpensWithAKeyAndWarnsOnTheSecondKnock) {
-    struct Row {
-        int keys;
-        int uses;
-        bool expect_open;
-        int expect_fail_sounds;
-        int expect_warnings;
-        int expect_keys_after;
-    };
-    const Row rows[] = {
-        {.keys = 0,
-         .uses = 1,
-         .expect_open = false,
-         .expect_fail_sounds = 1,
-         .expect_warnings = 0,
-         .expect_keys_after = 0},
-        {.keys = 0,
-         .uses = 2,
-         .expect_open = false,
-         .expect_fail_sounds = 2,
-         .expect_warnings = 1,
-         .expect_keys_after = 0},
-        {.keys = 0,
-         .uses = 4,
-         .expect_open = false,
-         .expect_fail_sounds = 4,
-         .expect_warnings = 1,
-         .expect_keys_after = 0},
-        {.keys = 1,
-         .uses = 1,
-         .expect_open = true,
-         .expect_fail_sounds = 0,
-         .expect_warnings = 0,
-         .expect_keys_after = 0},
-        {.keys = 3,
-         .uses = 2,
-         .expect_open = true,
-         .expect_fail_sounds = 0,
-         .expect_warnings = 0,
-         .expect_keys_after = 2},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.keys << " keys, " << row.uses << " uses");
-        ObjectWorld w;
-        ASSERT_TRUE(w.start());
-        for (int i = 0; i < row.keys; ++i) w.consumables().try_add_item(Consumable::BASIC_KEY);
-        auto* door = w.place(std::make_unique<game::Door>(w.game(), false), SPOT);
-        // Used from the tile beside it.
-        w.hero_to(SPOT + eng::Vec2{68, 0});
-        ASSERT_TRUE(door->interact_component()->in_range());
-        game::InteractPrompt* prompt = door->interact_component()->interact_text();
-        EXPECT_EQ(prompt->message(), row.keys > 0 ? "use_key" : "text_locked");
-        EXPECT_EQ(prompt->disabled(), row.keys == 0);
-        w.driver->clear_events();
-        w.sounds().clear_calls();
-        for (int i = 0; i < row.uses; ++i) w.interact();
-        EXPECT_EQ(door->is_open(), row.expect_open);
-        EXPECT_EQ(door->is_in_group("door"), !row.expect_open);
-        EXPECT_EQ(door->body()->is_monitorable(), !row.expect_open);
-        EXPECT_EQ(door->used_sprite()->is_visible(), row.expect_open);
-        EXPECT_EQ(w.sfx_count("hero_move_fail"), static_cast<std::size_t>(row.expect_fail_sounds));
-        EXPECT_EQ(w.sfx_count("open_door"), row.expect_open ? 1u : 0u);
-        EXPECT_EQ(w.driver->count("show_notification"), static_cast<std::size_t>(row.expect_warnings));
-        EXPECT_EQ(w.driver->count("door_unlocked"), row.expect_open ? 1u : 0u);
-        EXPECT_EQ(w.consumables().get_item_count(Consumable::BASIC_KEY), row.expect_keys_after);
-    }
-}
-
 TEST(DungeonObjects, ASwitchPansToALockedDoorAndOpensItWithoutAKey) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
     w.forget_floor_doors();
-    auto door = std::make_unique<game::Door>(w.game(), false);
+    auto door = std::make_unique<game::Door>(w.game(), w.theme(), false);
     door->trigger_id = game::Switch::SWITCH_TRIGGER;
     auto* locked = w.place(std::move(door), {900, 900});
-    auto* lever = w.place(std::make_unique<game::Switch>(w.game()), SPOT);
+    auto* lever = w.place(std::make_unique<game::Switch>(w.game(), w.theme()), SPOT);
     EXPECT_TRUE(lever->is_in_group("switch"));
     eng::Vec2 panned_to{};
     w.bus().pan_to_poi.connect([&](eng::Vec2 at) { panned_to = at; }, w.holder);
@@ -136,7 +68,7 @@ TEST(DungeonObjects, ASwitchPansToALockedDoorAndOpensItWithoutAKey) {
     EXPECT_EQ(w.consumables().get_item_count(Consumable::BASIC_KEY), 0);
 
     // With no closed door of the trigger left, a second switch opens nothing and pans nowhere.
-    auto* second = w.place(std::make_unique<game::Switch>(w.game()), SPOT + eng::Vec2{0, 204});
+    auto* second = w.place(std::make_unique<game::Switch>(w.game(), w.theme()), SPOT + eng::Vec2{0, 204});
     w.hero_to(second->global_position());
     w.driver->clear_events();
     w.interact();
@@ -157,7 +89,7 @@ TEST(DungeonObjects, BlockerWeightsPayByTheirRunningSums) {
         SCOPED_TRACE(row.draw);
         ObjectWorld w;
         ASSERT_TRUE(w.start());
-        auto* blocker = w.place(std::make_unique<game::BreakableBlocker>(w.game()), SPOT, 0);
+        auto* blocker = w.place(std::make_unique<game::BreakableBlocker>(w.game(), w.theme()), SPOT, 0);
         EXPECT_TRUE(blocker->is_in_group("blocker"));
         w.hero_to(SPOT + eng::Vec2{0, 68});
         const auto gold = w.game().wallet().gold();
@@ -189,7 +121,7 @@ TEST(DungeonObjects, ChestsOpenTheChestWindowWithTheirRarity) {
         SCOPED_TRACE(testing::Message() << "rare " << row.rare << " pool " << row.pool);
         ObjectWorld w;
         ASSERT_TRUE(w.start());
-        auto* chest = w.place(std::make_unique<game::Chest>(w.game(), w.services.chest_window(), row.rare,
+        auto* chest = w.place(std::make_unique<game::Chest>(w.game(), w.theme(), w.services.chest_window(), row.rare,
                                                             row.pool ? "pool" : "", row.pool ? "rare_pool" : ""),
                               SPOT);
         EXPECT_EQ(chest->rare_sprite()->is_visible(), row.rare);
@@ -215,8 +147,8 @@ TEST(DungeonObjects, ChestsOpenTheChestWindowWithTheirRarity) {
 TEST(DungeonObjects, ATorchGivesLightAndItsMaskLeavesTheVisibilityView) {
     ObjectWorld w;
     ASSERT_TRUE(w.start());
-    auto* torch =
-        w.place(std::make_unique<game::DungeonTorch>(w.game(), w.overrides(), game::torch_id_for(SPOT)), SPOT, 2);
+    auto* torch = w.place(
+        std::make_unique<game::DungeonTorch>(w.game(), w.theme(), w.overrides(), game::torch_id_for(SPOT)), SPOT, 2);
     // The floor root moves the masks of standing torches into the visibility view.
     w.lit_floor()->reparent_torch_light_masks();
     w.driver->step();
@@ -241,7 +173,7 @@ TEST(DungeonObjects, AFountainHealsTheHeroToFull) {
     hero.set_current_hp(max_hp - 7);
     int gained = -1;
     w.bus().health_gain.connect([&](int amount) { gained = amount; }, w.holder);
-    auto* fountain = w.place(std::make_unique<game::HealingFountain>(w.game()), SPOT);
+    auto* fountain = w.place(std::make_unique<game::HealingFountain>(w.game(), w.theme()), SPOT);
     w.hero_to(SPOT);
     w.interact();
     EXPECT_EQ(gained, 7);
@@ -250,18 +182,7 @@ TEST(DungeonObjects, AFountainHealsTheHeroToFull) {
     EXPECT_EQ(w.sfx_count("interact_heal_fountain"), 1u);
 }
 
-TEST(DungeonObjects, PilesGiveGoldAndConsumablesUpToNinetyNine) {
-    {
-        ObjectWorld w;
-        ASSERT_TRUE(w.start());
-        auto* pile = w.place(std::make_unique<game::GoldPile>(w.game(), w.overrides()), SPOT);
-        w.hero_to(SPOT);
-        const auto gold = w.game().wallet().gold();
-        w.driver->rng().queue_randi_range({13});  // the last of the fourteen amounts
-        w.interact();
-        EXPECT_EQ(w.game().wallet().gold() - gold, 100);
-        EXPECT_TRUE(pile->used_sprite()->is_visible());
-    }
+TEST(DungeonObjects, ConsumablePilesGiveUpToNinetyNine) {
     struct Row {
         Consumable kind;
         int held;
@@ -288,7 +209,7 @@ TEST(DungeonObjects, PilesGiveGoldAndConsumablesUpToNinetyNine) {
         std::vector<std::string> notes, lines;
         w.bus().show_notification.connect([&](const std::string& n) { notes.push_back(n); }, w.holder);
         w.bus().log_event.connect([&](const std::string& l) { lines.push_back(l); }, w.holder);
-        auto* pile = w.place(std::make_unique<game::RandomPile>(w.game(), row.kind), SPOT);
+        auto* pile = w.place(std::make_unique<game::RandomPile>(w.game(), w.theme(), row.kind), SPOT);
         w.hero_to(SPOT);
         w.driver->clear_events();
         w.interact();
@@ -315,13 +236,13 @@ TEST(DungeonObjects, TheFloorsChancesDecideGoldPilesAndTorchesKeepTheirFirstDraw
     ASSERT_TRUE(w.start());
     // A gold pile on a floor whose chance is 0 stays, even at a base chance of 100 and the lowest draw.
     w.overrides().overrides.gold_pile_remove_chance = 0;
-    auto pile = std::make_unique<game::GoldPile>(w.game(), w.overrides());
+    auto pile = std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides());
     pile->base_removal_chance = 100;
     w.driver->rng().queue_randf({0.0});
     auto* kept = static_cast<game::GoldPile*>(w.holder->add_child(std::move(pile)));
     EXPECT_FALSE(kept->is_queued_for_deletion());
     // ... and one that ignores the floor uses its own.
-    auto own = std::make_unique<game::GoldPile>(w.game(), w.overrides());
+    auto own = std::make_unique<game::GoldPile>(w.game(), w.theme(), w.overrides());
     own->ignore_floor_override = true;
     w.driver->rng().queue_randf({0.0});
     EXPECT_TRUE(w.holder->add_child(std::move(own))->is_queued_for_deletion());
@@ -330,14 +251,14 @@ TEST(DungeonObjects, TheFloorsChancesDecideGoldPilesAndTorchesKeepTheirFirstDraw
     w.overrides().overrides.torch_remove_chance = 0;
     w.driver->rng().clear_calls();
     w.driver->rng().queue_randf({0.0, 0.0});
-    auto* torch = w.holder->add_child(std::make_unique<game::DungeonTorch>(w.game(), w.overrides(), 1));
+    auto* torch = w.holder->add_child(std::make_unique<game::DungeonTorch>(w.game(), w.theme(), w.overrides(), 1));
     EXPECT_TRUE(torch->is_queued_for_deletion());
     int draws = 0;
     for (const auto& c : w.driver->rng().calls())
         if (c.kind == eng::ScriptedRng::Kind::RANDF) ++draws;
     EXPECT_EQ(draws, 2);
     w.driver->rng().queue_randf({0.9999, 0.0});
-    auto* second = w.holder->add_child(std::make_unique<game::DungeonTorch>(w.game(), w.overrides(), 2));
+    auto* second = w.holder->add_child(std::make_unique<game::DungeonTorch>(w.game(), w.theme(), w.overrides(), 2));
     EXPECT_FALSE(second->is_queued_for_deletion());
 }
 

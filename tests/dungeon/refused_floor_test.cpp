@@ -48,6 +48,7 @@ TEST(RefusedFloor, ASizeTheGeneratorRefusesIsBuiltAsTheFallbackFloorOfTheNearest
 TEST(RefusedFloor, AFloorThatCannotStandReturnsThePlayerToTheVillageWithTheWipeOpen) {
     ScreenWorld w;
     w.progress().tutorial_floor_complete = true;
+    w.progress().tutorial_npc_intro_dialogue_finished = true;
     w.progress().v1_current_floor = 3;
     w.manager().set_hero();
     RefusingDungeonMap refusing(w.game(), w.services.floor());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/composition.hpp"
 #include "app/screen_parts.hpp"
@@ -15,24 +16,34 @@
 #include "core/services/dungeon_screen_service.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
 #include "dungeon/scene_loader.hpp"
+#include "engine/scene_tree.hpp"
 #include "floor/floor_root.hpp"
 #include "support/game_driver.hpp"
+#include "ui/dialog/option_button.hpp"
+#include "ui/dialog/overlay_message.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace dungeon_test {
 
+struct ScreenWorldOptions {
+    bool mobile = false;  // as on a phone or tablet
+    // The recording stand-in takes the sounds instead of the audio manager, so a test can read what
+    // was played (the screen then plays no music).
+    bool recording_audio = false;
+};
+
 struct ScreenWorld {
     // Declared first: outlives the Game.
-    app::GameServices services{{.audio_device = false, .analytics = false, .first_screen = false}};
+    app::GameServices services;
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    // `edit` may change the composition root's factories (a recording stand-in for one service).
-    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {},
-                         const std::function<void(game::ServiceFactories&)>& edit = {}) {
+    explicit ScreenWorld(const std::function<void(eng::ScriptedRng&)>& before = {}, ScreenWorldOptions world = {})
+        : services({.audio_device = false, .analytics = false, .first_screen = false, .mobile = world.mobile}) {
         game::GameOptions options;
         options.services = services.factories();
-        if (edit) edit(options.services);
+        if (world.recording_audio) options.services.audio = {};
         driver = testing_support::GameDriver::with_game(std::move(options), before);
     }
 
@@ -49,14 +60,41 @@ struct ScreenWorld {
     game::MainGameScreen* enter(bool tutorial_done) {
         driver->step();  // the first frame: the music's boot track, as in play
         progress().tutorial_floor_complete = tutorial_done;
+        // A save past the tutorial has been told its end.
+        progress().tutorial_npc_intro_dialogue_finished = tutorial_done;
         manager().set_hero();
         manager().new_run();
         loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
         return screen();
     }
-    // Runs until the wipe has opened on the map; false after a minute.
+    // Runs until the wipe has opened on the map; false after a minute. A dialog of the overlay canvas
+    // met on the way (the dungeon introduction) is answered as a player would, with "interact".
     bool until_explore() {
-        return driver->run_until([&] { return state() == game::GameState::State::EXPLORE; }, 60.0);
+        bool holding = false;
+        return driver->run_until(
+            [&] {
+                if (holding) {
+                    driver->release("interact");
+                    holding = false;
+                } else if (dialog_waiting()) {
+                    driver->press("interact");
+                    holding = true;
+                }
+                return state() == game::GameState::State::EXPLORE;
+            },
+            60.0);
+    }
+    // A dialog on the overlay canvas whose options have the focus.
+    bool dialog_waiting() {
+        eng::Node* canvas = driver->tree().get_first_node_in_group(std::string(game::OverlayCanvasLayer::GROUP));
+        if (!canvas) return false;
+        for (const auto& child : canvas->children()) {
+            auto* dialog = dynamic_cast<game::OverlayMessage*>(child.get());
+            if (!dialog || dialog->closing()) continue;
+            for (game::OptionButton* option : dialog->option_buttons())
+                if (option->has_focus()) return true;
+        }
+        return false;
     }
     // The lit view's floor root standing now (not one queued to go).
     game::FloorRoot* lit_floor() {
@@ -64,10 +102,12 @@ struct ScreenWorld {
             if (!child->is_queued_for_deletion()) return dynamic_cast<game::FloorRoot*>(child.get());
         return nullptr;
     }
-    // From the village (tutorial done) into a standing floor with the map in play.
+    // From the village (tutorial done), once its wipe has opened as the village exit waits for,
+    // into a standing floor with the map in play.
     bool into_dungeon() {
         enter(true);
-        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0)) return false;
+        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0) || !until_explore())
+            return false;
         bus().load_dungeon_screen.emit();
         return driver->run_until([&] { return lit_floor() && lit_floor()->floor_complete(); }, 60.0) && until_explore();
     }

@@ -145,43 +145,21 @@ TEST_F(CanvasTest, TheDrawListIsSortedAgainOnlyWhenOrderOrMembershipChanges) {
     };
     Node* extra = nullptr;
     const Case cases[] = {
-        {.what = "a move",
-         .change =
-             [&] {
-                 a->set_position({5, 5});
-             },
-         .sorts = false,
-         .want = {{5, 5}, {10, 0}}},
-        {.what = "a colour",
-         .change =
-             [&] {
-                 b->set_modulate({1, 0, 0, 1});
-             },
-         .sorts = false,
-         .want = {{5, 5}, {10, 0}}},
+        {.what = "a move", .change = [&] { a->set_position({5, 5}); }, .sorts = false, .want = {{5, 5}, {10, 0}}},
+        {.what = "a colour", .change = [&] { b->set_modulate({1, 0, 0, 1}); }, .sorts = false, .want = {{5, 5}, {10, 0}}},
         {.what = "a raised z", .change = [&] { a->set_z_index(1); }, .sorts = true, .want = {{10, 0}, {5, 5}}},
         {.what = "the same z again", .change = [&] { a->set_z_index(1); }, .sorts = false, .want = {{10, 0}, {5, 5}}},
-        {.what = "a child added",
-         .change =
-             [&] {
-                 extra = rect(b, "C", {{1, 1}, {1, 1}});
-             },
-         .sorts = true,
+        {.what = "a child added", .change = [&] { extra = rect(b, "C", {{1, 1}, {1, 1}}); }, .sorts = true,
          .want = {{10, 0}, {11, 1}, {5, 5}}},
         {.what = "a hidden item", .change = [&] { b->hide(); }, .sorts = true, .want = {{5, 5}}},
         {.what = "shown again", .change = [&] { b->show(); }, .sorts = true, .want = {{10, 0}, {11, 1}, {5, 5}}},
-        {.what = "a child freed",
-         .change =
-             [&] {
-                 extra->queue_free();
-                 step();
-             },
-         .sorts = true,
-         .want = {{10, 0}, {5, 5}}},
+        {.what = "a child freed", .change = [&] {
+             extra->queue_free();
+             step();
+         },
+         .sorts = true, .want = {{10, 0}, {5, 5}}},
         {.what = "a clip", .change = [&] { b->set_clip_contents(true); }, .sorts = true, .want = {{10, 0}, {5, 5}}},
-        {.what = "a material",
-         .change = [&] { a->set_material(std::make_shared<Material>()); },
-         .sorts = true,
+        {.what = "a material", .change = [&] { a->set_material(std::make_shared<Material>()); }, .sorts = true,
          .want = {{10, 0}, {5, 5}}},
     };
     for (const Case& c : cases) {
@@ -287,20 +265,15 @@ TEST_F(CanvasTest, MaterialsReachChildrenAndApplyTheirParametersAtDrawTime) {
         Color child_colour;
     };
     const Case cases[] = {
-        {.what = "enabled: one tone down",
-         .set = [&] { panel_mat->set_parameter("enabled", true); },
-         .colours = theme.dimmed(),
-         .child_colour = {1, 1, 1, 1}},
-        {.what = "fully dimmed",
-         .set = [&] { panel_mat->set_parameter("selective_dim_progress", 1.0); },
+        {.what = "enabled: one tone down", .set = [&] { panel_mat->set_parameter("enabled", true); },
+         .colours = theme.dimmed(), .child_colour = {1, 1, 1, 1}},
+        {.what = "fully dimmed", .set = [&] { panel_mat->set_parameter("selective_dim_progress", 1.0); },
          .colours = theme.dimmed(),
          .child_colour = {Material::DIMMED_BRIGHTNESS, Material::DIMMED_BRIGHTNESS, Material::DIMMED_BRIGHTNESS, 1}},
-        {.what = "half dimmed, enabled off",
-         .set =
-             [&] {
-                 panel_mat->set_parameter("selective_dim_progress", 0.5);
-                 panel_mat->set_parameter("enabled", false);
-             },
+        {.what = "half dimmed, enabled off", .set = [&] {
+             panel_mat->set_parameter("selective_dim_progress", 0.5);
+             panel_mat->set_parameter("enabled", false);
+         },
          .colours = theme,
          .child_colour = {1 - (1 - Material::DIMMED_BRIGHTNESS) / 2, 1 - (1 - Material::DIMMED_BRIGHTNESS) / 2,
                           1 - (1 - Material::DIMMED_BRIGHTNESS) / 2, 1}},
@@ -401,9 +374,11 @@ TEST_F(CanvasTest, ATileMapDrawsExactlyTheCellsInView) {
         std::optional<Rect2> clip;
     };
     const Case cases[] = {
-        {.at = {0, 0}, .zoom = 1},           {.at = {250.5f, -170}, .zoom = 1},
+        {.at = {0, 0}, .zoom = 1},
+        {.at = {250.5f, -170}, .zoom = 1},
         {.at = {-3000, 2000}, .zoom = 0.5f},  // over the map's corner
-        {.at = {40, 40}, .zoom = 3},         {.at = {40, 40}, .zoom = 1, .clip = Rect2{{500, 300}, {200, 100}}},
+        {.at = {40, 40}, .zoom = 3},
+        {.at = {40, 40}, .zoom = 1, .clip = Rect2{{500, 300}, {200, 100}}},
         {.at = {1e6f, 0}, .zoom = 1},  // nothing there
     };
     for (const Case& c : cases) {

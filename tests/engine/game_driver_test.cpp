@@ -40,3 +40,4 @@ TEST(GameDriver, RunsUntilAndLogsBusEventsInOrder) {
     EXPECT_TRUE(d.saw("circle_wipe_in_finished"));
     EXPECT_NEAR(d.tree().time(), 0.5, 1e-6);
 }
+

@@ -41,8 +41,8 @@ TEST_F(LineEditTest, TypesFiltersLimitsDeletesAndSubmits) {
     edit->set_allowed_characters("0123456789abcdefghijklmnopqrstuvwxyzőű ");
     edit->set_max_length(8);
     type("gold 5");
-    type("!?");      // refused by the filter: nothing changes
-    type("őűxyzw");  // accented letters are whole characters; the limit stops at 8
+    type("!?");           // refused by the filter: nothing changes
+    type("őűxyzw");       // accented letters are whole characters; the limit stops at 8
     EXPECT_EQ(edit->text(), "gold 5őű");
     EXPECT_EQ(changes.size(), 2u);
     key(Key::BACKSPACE);  // removes the whole two-byte character

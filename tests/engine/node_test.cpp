@@ -182,8 +182,8 @@ TEST_F(NodeTest, GroupLookupDuringTheWalkLeavesTheWalkAlone) {
     auto* l = tree.root()->add<Looker>("L");
     auto* early = tree.root()->add<Probe>("Early");
     frame();
-    EXPECT_EQ(l->seen, 1u);                  // the lookup sees the node added this frame...
-    EXPECT_EQ(early->processed, 1);          // ...without re-walking nodes already processed
+    EXPECT_EQ(l->seen, 1u);             // the lookup sees the node added this frame...
+    EXPECT_EQ(early->processed, 1);     // ...without re-walking nodes already processed
     EXPECT_EQ(s->spawned[0]->processed, 0);  // and the new node starts next frame
     frame();
     EXPECT_EQ(early->processed, 2);

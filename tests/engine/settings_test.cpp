@@ -18,8 +18,8 @@ using namespace eng;
 namespace {
 
 struct SettingsFile {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("ember_settings_" + std::to_string(::getpid()) + ".json");
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("ember_settings_" + std::to_string(::getpid()) + ".json");
     explicit SettingsFile(const std::optional<std::string>& text) {
         std::filesystem::remove(path);
         if (text) std::ofstream(path) << *text;
@@ -37,14 +37,10 @@ TEST(Settings, AFileThatCannotBeUsedGivesNoSettingsWithOneLineAndNoValues) {
         const char* expect_url;
     };
     const Case cases[] = {
-        {.what = "a flat object",
-         .text = R"({"url": "https://a.example", "secret": "s3cr3t"})",
-         .expect_lines = 0,
+        {.what = "a flat object", .text = R"({"url": "https://a.example", "secret": "s3cr3t"})", .expect_lines = 0,
          .expect_url = "https://a.example"},
         {.what = "no file", .text = std::nullopt, .expect_lines = 1, .expect_url = ""},
-        {.what = "not JSON",
-         .text = R"({"url": "https://a.example", "secret": "s3cr3t")",
-         .expect_lines = 1,
+        {.what = "not JSON", .text = R"({"url": "https://a.example", "secret": "s3cr3t")", .expect_lines = 1,
          .expect_url = ""},
         {.what = "not an object", .text = R"(["https://a.example", "s3cr3t"])", .expect_lines = 1, .expect_url = ""},
     };

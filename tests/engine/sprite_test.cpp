@@ -37,8 +37,7 @@ TEST(SpriteFrames, ParsesSidecarsAndRejectsBrokenOnes) {
     EXPECT_DOUBLE_EQ(f->animation("walk")->frames[0].duration, 0.1);
 
     // Frames as an object (the other export layout) and no tags: one "default" animation.
-    auto h = SpriteFrames::parse("b.png",
-                                 R"({"frames": {"b 0": {"frame": {"x":0,"y":0,"w":4,"h":4}, "duration": 50}}})", &err);
+    auto h = SpriteFrames::parse("b.png", R"({"frames": {"b 0": {"frame": {"x":0,"y":0,"w":4,"h":4}, "duration": 50}}})", &err);
     ASSERT_TRUE(h) << err;
     EXPECT_EQ(h->animation_names(), (std::vector<std::string>{"default"}));
 

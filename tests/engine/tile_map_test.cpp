@@ -16,8 +16,8 @@ TEST(TileMap, CellsLayersAndCustomData) {
     map.set_cell(deco, {2, 3}, {0, 0});
     ASSERT_NE(map.get_cell_tile_data(0, {2, 3}), nullptr);
     EXPECT_TRUE(map.get_cell_tile_data(0, {2, 3})->get_custom_data("solid")->get<bool>());
-    EXPECT_EQ(map.get_cell_tile_data(0, {0, 0}), nullptr);                   // a tile with no data
-    EXPECT_EQ(map.get_cell_tile_data(0, {9, 9}), nullptr);                   // an empty cell
+    EXPECT_EQ(map.get_cell_tile_data(0, {0, 0}), nullptr);  // a tile with no data
+    EXPECT_EQ(map.get_cell_tile_data(0, {9, 9}), nullptr);  // an empty cell
     EXPECT_EQ(map.get_used_cells(0), (std::vector<Vec2i>{{0, 0}, {2, 3}}));  // row by row
     map.erase_cell(0, {2, 3});
     EXPECT_FALSE(map.get_cell_atlas_coords(0, {2, 3}));

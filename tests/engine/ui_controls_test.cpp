@@ -174,11 +174,7 @@ TEST_F(SwitchTest, EveryWayOfPressingFlipsItOnceWithOneSignalEach) {
                  t.crt->grab_focus();
                  t.tap("interact");
              }},
-        {.what = "click",
-         .press =
-             [](SwitchTest& t) {
-                 t.click({120, 110});
-             }},
+        {.what = "click", .press = [](SwitchTest& t) { t.click({120, 110}); }},
         {.what = "tap",
          .press =
              [](SwitchTest& t) {
@@ -217,9 +213,9 @@ TEST_F(SwitchTest, DrawsItsFrameByInteractionAndItsLookByState) {
     const Color FOCUS{0.1f, 0, 0, 1}, NORMAL{0.2f, 0, 0, 1}, ON{0.3f, 0, 0, 1}, OFF{0.4f, 0, 0, 1},
         OFF_DISABLED{0.5f, 0, 0, 1}, DISABLED{0.6f, 0, 0, 1};
     Theme& th = gui().default_theme();
-    const std::pair<const char*, Color> styles[] = {
-        {"focus", FOCUS},      {"normal", NORMAL}, {"on", ON}, {"off", OFF}, {"off_disabled", OFF_DISABLED},
-        {"disabled", DISABLED}};
+    const std::pair<const char*, Color> styles[] = {{"focus", FOCUS},     {"normal", NORMAL},
+                                                    {"on", ON},           {"off", OFF},
+                                                    {"off_disabled", OFF_DISABLED}, {"disabled", DISABLED}};
     for (const auto& [name, colour] : styles) th.set_style("CheckButton", name, flat(colour));
     auto colours = [&] {
         rec.draws.clear();
@@ -290,35 +286,21 @@ TEST_F(SliderTest, StepsByKeysAndFollowsThePointerWithinItsRange) {
          .act = [](SliderTest& t) { t.tap("right"); },
          .want = 100,
          .signals = 0},
-        {.what = "no step: keys do nothing",
-         .step = 0,
-         .act = [](SliderTest& t) { t.tap("right"); },
-         .want = 50,
+        {.what = "no step: keys do nothing", .step = 0, .act = [](SliderTest& t) { t.tap("right"); }, .want = 50,
          .signals = 0},
         {.what = "click in the middle of decibels",
          .min = -60,
          .max = 0,
          .step = 1,
          .start = 0,
-         .act =
-             [](SliderTest& t) {
-                 t.click({210, 110});
-             },
+         .act = [](SliderTest& t) { t.click({210, 110}); },
          .want = -30,
          .signals = 1},
-        {.what = "click left of the travel",
-         .act =
-             [](SliderTest& t) {
-                 t.click({102, 110});
-             },
-         .want = 0,
+        {.what = "click left of the travel", .act = [](SliderTest& t) { t.click({102, 110}); }, .want = 0,
          .signals = 1},
         {.what = "click lands on the nearest step",
          .step = 25,
-         .act =
-             [](SliderTest& t) {
-                 t.click({236, 110});
-             },  // 63 -> 75
+         .act = [](SliderTest& t) { t.click({236, 110}); },  // 63 -> 75
          .want = 75,
          .signals = 1},
         {.what = "mouse drag past the end",

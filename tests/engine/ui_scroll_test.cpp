@@ -88,7 +88,7 @@ TEST_F(ScrollTest, WheelScrollsEvenOverButtonsAndOnlyWhenThereIsSomewhereToGo) {
     EXPECT_EQ(scroll->scroll_vertical(), 0);
     EXPECT_EQ(unhandled.size(), 1u) << "a list that fits leaves the wheel to others";
 
-    add_rows(6);                 // 500 px of rows
+    add_rows(6);  // 500 px of rows
     push(wheel({200, 150}, 2));  // over Row0, a button that stops clicks
     step();
     EXPECT_EQ(scroll->scroll_vertical(), 50);
@@ -209,7 +209,7 @@ TEST_F(ScrollTest, FocusMovingOutOfViewScrollsJustEnoughToShowIt) {
 TEST_F(ScrollTest, FocusedAreaScrollsByKeysThenLetsTheFocusGo) {
     auto* label_rows = scroll->add<Control>("Ignored");  // a second child is not the content
     label_rows->set_custom_minimum_size({0, 999});
-    add_rows(5);                                                // 50 px to scroll: two presses
+    add_rows(5);  // 50 px to scroll: two presses
     for (Button* b : rows) b->set_focus_mode(FocusMode::NONE);  // lines of a log
     auto* after = tree.root()->add<Button>("Close");
     after->set_rect({{100, 400}, {100, 40}});

@@ -68,7 +68,7 @@ struct RecordingRenderer final : eng::Renderer {
         eng::Rect2 src, dst;
         eng::Color color;
         std::optional<eng::Rect2> clip;  // in effect when it was drawn
-        std::uint32_t colour_set = 0;    // likewise (Renderer::draw_palette_id)
+        std::uint32_t colour_set = 0;     // likewise (Renderer::draw_palette_id)
     };
     std::vector<Draw> draws;
     std::vector<std::string> paths{""};
@@ -91,9 +91,7 @@ struct RecordingRenderer final : eng::Renderer {
     void draw_texture(eng::TextureId id, const eng::Rect2& src, const eng::Rect2& dst, eng::Color m, bool) override {
         draws.push_back({paths[id], src, dst, m, clip(), draw_palette_id()});
     }
-    void fill_rect(const eng::Rect2& r, eng::Color c) override {
-        draws.push_back({"fill", {}, r, c, clip(), draw_palette_id()});
-    }
+    void fill_rect(const eng::Rect2& r, eng::Color c) override { draws.push_back({"fill", {}, r, c, clip(), draw_palette_id()}); }
     void draw_geometry(std::span<const eng::Vertex>, std::span<const int>, eng::TextureId) override {}
     void set_blend_mode(eng::BlendMode) override {}
     eng::TextureId create_target(int w, int h) override {

@@ -99,7 +99,7 @@ TEST(BossFlyout, ShowsTheCurrentBossAndFollowsANewOne) {
         ASSERT_NE(flyout.map_idle()->frames(), nullptr);
         EXPECT_EQ(flyout.map_idle()->frames()->texture_path(), sheet);
     };
-    expect_boss("enemy_mage_name", "enemy_mage_desc", "Characters/Enemies/mage.png");
+    expect_boss("enemy_mage_name", "enemy_mage_desc", "UI/Assets/CharacterArt/Spritesheets/mage_sprite_frames.png");
 
     // A fly-out entering the tree reads the boss and starts its picture.
     auto fresh = std::make_unique<BossFlyout>(w.game());
@@ -111,11 +111,12 @@ TEST(BossFlyout, ShowsTheCurrentBossAndFollowsANewOne) {
     // Set behind the fly-out's back, the boss shows on the next focus or hover report.
     w.manager().current_boss_instance = make_enemy(w.game().resources(), EnemyKind::LAST_QUEEN);
     w.bus().boss_flyout_hovered.emit(0);
-    expect_boss("enemy_last_queen_name", "enemy_last_queen_desc", "Characters/Enemies/last_queen.png");
+    expect_boss("enemy_last_queen_name", "enemy_last_queen_desc",
+                "UI/Assets/CharacterArt/Spritesheets/last_queen_sprite_frames.png");
     w.manager().current_boss_instance = make_enemy(w.game().resources(), EnemyKind::KNIGHT_COMMANDER);
     w.bus().main_ui_window_focus.emit(Window::LOG);
     expect_boss("enemy_knight_commander_name", "enemy_knight_commander_desc",
-                "Characters/Enemies/knight_commander.png");
+                "UI/Assets/CharacterArt/Spritesheets/knight_commander_spriteframes.png");
     EXPECT_TRUE(flyout.map_idle()->is_playing()) << "a new boss keeps the picture playing";
 }
 

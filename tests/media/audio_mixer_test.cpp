@@ -333,7 +333,7 @@ TEST(AudioMixerVoices, PositionFollowsPlaybackRoundTheLoop) {
     struct Case {
         const char* name;
         float pitch;
-        int rendered;   // frames mixed before asking
+        int rendered;    // frames mixed before asking
         double expect;  // seconds into the one-second source
     };
     const std::vector<Case> cases = {

@@ -80,15 +80,15 @@ TEST_F(CanvasPixels, ClippedChildrenShowOnlyInsideTheirClipsNestedAndAroundTarge
         const char* want;
     };
     const Probe probes[] = {
-        {.x = 60, .y = 120, .want = "black"},         // left of the panel: the red spill is cut
-        {.x = 120, .y = 90, .want = "black"},         // above
-        {.x = 120, .y = 250, .want = "black"},        // below
+        {.x = 60, .y = 120, .want = "black"},    // left of the panel: the red spill is cut
+        {.x = 120, .y = 90, .want = "black"},    // above
+        {.x = 120, .y = 250, .want = "black"},   // below
         {.x = 260, .y = 160, .want = "255,255,255"},  // the wipe covers inside the panel (and the green)
-        {.x = 310, .y = 160, .want = "black"},        // the wipe stops at the panel's edge
-        {.x = 170, .y = 90, .want = "black"},         // the red drawn after the target is still cut
-        {.x = 200, .y = 90, .want = "black"},         // the blue drawn after the wipe is still cut
+        {.x = 310, .y = 160, .want = "black"},   // the wipe stops at the panel's edge
+        {.x = 170, .y = 90, .want = "black"},    // the red drawn after the target is still cut
+        {.x = 200, .y = 90, .want = "black"},    // the blue drawn after the wipe is still cut
         {.x = 200, .y = 150, .want = "blue"},
-        {.x = 501, .y = 501, .want = "blue"},  // the target was filled whole: it started unclipped
+        {.x = 501, .y = 501, .want = "blue"},    // the target was filled whole: it started unclipped
         {.x = 538, .y = 538, .want = "blue"},
     };
     for (const Probe& p : probes) EXPECT_EQ(colour_at(p.x, p.y), p.want) << p.x << "," << p.y;
@@ -124,20 +124,11 @@ TEST_F(CanvasPixels, AMaterialsColoursShowNextFrameAndASetSeenBeforeBuildsNothin
         {.what = "first colours", .set = [&] { mat->set_palette(a); }, .dark = "red", .light = "blue", .builds = 1},
         {.what = "other colours", .set = [&] { mat->set_palette(b); }, .dark = "green", .light = "red", .builds = 1},
         {.what = "the first again", .set = [&] { mat->set_palette(a); }, .dark = "red", .light = "blue", .builds = 0},
-        {.what = "dimmed",
-         .set = [&] { mat->set_parameter("enabled", true); },
-         .dark = "red",
-         .light = "green",
+        {.what = "dimmed", .set = [&] { mat->set_parameter("enabled", true); }, .dark = "red", .light = "green",
          .builds = 1},
-        {.what = "undimmed",
-         .set = [&] { mat->set_parameter("enabled", false); },
-         .dark = "red",
-         .light = "blue",
+        {.what = "undimmed", .set = [&] { mat->set_parameter("enabled", false); }, .dark = "red", .light = "blue",
          .builds = 0},
-        {.what = "dimmed again",
-         .set = [&] { mat->set_parameter("enabled", true); },
-         .dark = "red",
-         .light = "green",
+        {.what = "dimmed again", .set = [&] { mat->set_parameter("enabled", true); }, .dark = "red", .light = "green",
          .builds = 0},
     };
     for (const Case& c : cases) {

@@ -115,8 +115,7 @@ TEST(CurlHttpClient, RefusesAtOnceWhatItMustNotSend) {
         EXPECT_EQ(started.outcome, HttpStart::FAILED) << c.what;
         EXPECT_EQ(started.error, c.expect_error) << c.what;
         EXPECT_EQ(client.in_flight(), 0u) << c.what;
-        pump_frames_until(
-            tree, [] { return false; }, 0.1);
+        pump_frames_until(tree, [] { return false; }, 0.1);
         EXPECT_EQ(out.calls, 0) << c.what;
     }
     EXPECT_EQ(server.request_count(), 0u);
@@ -184,17 +183,12 @@ TEST(CurlHttpClient, NetworkFailuresEndWithinTheTimeoutAndAnErrorNumber) {
         // The frames go on meanwhile: none waits on the network (a blocking client would spend the
         // whole timeout inside one frame).
         double longest_frame = 0.0;
-        ASSERT_TRUE(pump_frames_until(
-            tree,
-            [&] {
-                const auto frame_began = Clock::now();
-                tree.step(1.0 / 60.0);
-                longest_frame =
-                    std::max(longest_frame, std::chrono::duration<double>(Clock::now() - frame_began).count());
-                return out.calls > 0;
-            },
-            5.0))
-            << c.what;
+        ASSERT_TRUE(pump_frames_until(tree, [&] {
+            const auto frame_began = Clock::now();
+            tree.step(1.0 / 60.0);
+            longest_frame = std::max(longest_frame, std::chrono::duration<double>(Clock::now() - frame_began).count());
+            return out.calls > 0;
+        }, 5.0)) << c.what;
         const double took = std::chrono::duration<double>(Clock::now() - began).count();
         EXPECT_LT(took, TOTAL_TIMEOUT_MS / 1000.0 + 1.0) << c.what;
         EXPECT_LT(longest_frame, TOTAL_TIMEOUT_MS / 1000.0 / 4) << c.what;

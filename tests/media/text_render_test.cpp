@@ -320,9 +320,9 @@ TEST_F(TextWindow, GlyphAdvancesAddUpToTheWidthOfWholeLines) {
         FontId font;
         int size;
         std::vector<std::string> locales;
-        bool cjk_only;      // keep only the CJK characters of each line
-        int max_short;      // how far the sum may fall short of the drawn width, in pixels
-        int over_per_char;  // how far it may go over: a pixel per so many characters (0: not at all)
+        bool cjk_only;     // keep only the CJK characters of each line
+        int max_short;     // how far the sum may fall short of the drawn width, in pixels
+        int over_per_char; // how far it may go over: a pixel per so many characters (0: not at all)
     };
     const std::vector<std::string> all{"en", "es", "hu", "cmn", "debug"};
     const std::vector<std::string> latin{"en", "es", "hu", "debug"};

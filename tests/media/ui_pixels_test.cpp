@@ -11,22 +11,22 @@
 #include <vector>
 
 #include "engine/button.hpp"
-#include "engine/canvas.hpp"
 #include "engine/containers.hpp"
+#include "engine/canvas.hpp"
 #include "engine/gui.hpp"
 #include "engine/media/window.hpp"
 #include "engine/progress_bar.hpp"
-#include "engine/scene_tree.hpp"
 #include "engine/scroll_container.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/touch_button.hpp"
 #include "pixels_fixture.hpp"
 
 using namespace eng;
-using pixels_test::DARK;
-using pixels_test::LIGHT;
-using pixels_test::MID;
 using pixels_test::Rgba;
+using pixels_test::DARK;
+using pixels_test::MID;
+using pixels_test::LIGHT;
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST_F(UiPixels, ScrollAreaShowsItsContentOnlyInsideItself) {
     auto* scroll = tree.root()->add<ScrollContainer>("EventLog");
     scroll->set_rect({{100, 100}, {300, 200}});
     auto* rows = scroll->add<VBoxContainer>("Rows");
-    for (int i = 0; i < 10; ++i) rows->add<ColorRect>("Row", i % 2 ? GREEN : RED)->set_custom_minimum_size({0, 50});
+    for (int i = 0; i < 10; ++i)
+        rows->add<ColorRect>("Row", i % 2 ? GREEN : RED)->set_custom_minimum_size({0, 50});
     tree.gui().update_layout();
     scroll->set_scroll_vertical(75);
     render();

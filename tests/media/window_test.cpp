@@ -130,10 +130,10 @@ TEST_F(WindowTest, ViewportRendersItsSubtreeForAnotherItemToShow) {
     Viewport::render_all(tree, win->renderer());
     canvas.draw(tree.root(), win->renderer());
     Readback rb(win->renderer());
-    EXPECT_EQ((int)rb.at(310, 310).r, 255);  // the dark texel, through the viewport
-    EXPECT_EQ((int)rb.at(360, 310).b, 255);  // the light one
-    EXPECT_EQ((int)rb.at(10, 10).r, 0);      // the viewport's subtree is not drawn on the screen itself
-    EXPECT_EQ((int)rb.at(450, 310).r, 0);    // outside the picture inside the view: transparent
+    EXPECT_EQ((int)rb.at(310, 310).r, 255);   // the dark texel, through the viewport
+    EXPECT_EQ((int)rb.at(360, 310).b, 255);   // the light one
+    EXPECT_EQ((int)rb.at(10, 10).r, 0);       // the viewport's subtree is not drawn on the screen itself
+    EXPECT_EQ((int)rb.at(450, 310).r, 0);     // outside the picture inside the view: transparent
 }
 
 TEST_F(WindowTest, AuthoredSpriteUsesThePaletteTones) {

@@ -6,9 +6,7 @@
 
 namespace testing_support {
 
-GameDriver::GameDriver() : tree_(std::make_unique<eng::SceneTree>()) {
-    tree_->input().load_default_bindings();
-}
+GameDriver::GameDriver() : tree_(std::make_unique<eng::SceneTree>()) { tree_->input().load_default_bindings(); }
 
 std::unique_ptr<GameDriver> GameDriver::with_game(game::GameOptions options,
                                                   const std::function<void(eng::ScriptedRng&)>& before) {
@@ -31,12 +29,8 @@ GameDriver::~GameDriver() {
     data_dir_.reset();
 }
 
-void GameDriver::press(std::string_view action) {
-    input().action_press(action);
-}
-void GameDriver::release(std::string_view action) {
-    input().action_release(action);
-}
+void GameDriver::press(std::string_view action) { input().action_press(action); }
+void GameDriver::release(std::string_view action) { input().action_release(action); }
 
 void GameDriver::tap(std::string_view action) {
     press(action);
@@ -93,9 +87,7 @@ bool GameDriver::run_until(const std::function<bool()>& pred, double timeout_sec
     return true;
 }
 
-bool GameDriver::saw(std::string_view name) const {
-    return count(name) > 0;
-}
+bool GameDriver::saw(std::string_view name) const { return count(name) > 0; }
 
 std::size_t GameDriver::count(std::string_view name) const {
     return static_cast<std::size_t>(std::count(events().begin(), events().end(), name));

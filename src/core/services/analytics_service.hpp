@@ -20,8 +20,8 @@ struct ChestOfferRecord {
     int item_position = 0;     // 0, 1 or 2
     std::string name;          // the item's name key
     std::string item_rarity;
-    std::string ability;  // the first ability's name, or "None"
-    int level = 1;        // the level offered
+    std::string ability;       // the first ability's name, or "None"
+    int level = 1;             // the level offered
 };
 
 // The item taken from a chest (the event "item_selected").

@@ -41,15 +41,18 @@ eng::Task<void> RecordingAnimator::overlay_woosh_out(eng::CanvasItem* element) {
     if (!life.expired()) element->queue_free();
 }
 
-void RecordingAnimator::interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem*) {
-    record("interactive_popup_woosh", popup ? popup->name() : std::string());
+void RecordingAnimator::interactive_popup_woosh(eng::CanvasItem* popup, eng::CanvasItem* wrapper) {
+    record("interactive_popup_woosh", wrapper ? wrapper->name() : std::string());
+    ++popup_slides_;
     if (popup) popup->show();
 }
 
-eng::Task<void> RecordingAnimator::interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem*) {
-    record("interactive_popup_woosh_out", popup ? popup->name() : std::string());
-    if (popup) popup->hide();
-    co_return;
+eng::Task<void> RecordingAnimator::interactive_popup_woosh_out(eng::CanvasItem* popup, eng::CanvasItem* wrapper) {
+    record("interactive_popup_woosh_out", wrapper ? wrapper->name() : std::string());
+    const std::uint64_t slide = ++popup_slides_;
+    std::weak_ptr<void> life = popup ? popup->life_token() : std::weak_ptr<void>();
+    co_await eng::wait(c_pan_.interactive_popup_woosh_duration);
+    if (slide == popup_slides_ && !life.expired()) popup->hide();
 }
 
 void RecordingFonts::set_locale(std::string_view locale) {

@@ -8,9 +8,9 @@ namespace game {
 std::unique_ptr<eng::Node2D> ExitObjectFactory::make_object(const ChunkObject& object, eng::Vec2 world_position) {
     switch (object.kind) {
         case ChunkObjectKind::STAIRS:
-            return std::make_unique<Stairs>(game_, floor_events_, grid_, object.arrival_marker);
+            return std::make_unique<Stairs>(game_, theme_, floor_events_, grid_, object.arrival_marker);
         case ChunkObjectKind::PORTAL:
-            return std::make_unique<Portal>(game_);
+            return std::make_unique<Portal>(game_, theme_);
         default:
             return next_ ? next_->make_object(object, world_position) : nullptr;
     }

@@ -7,19 +7,21 @@ namespace game {
 
 class FloorEventManager;
 class Game;
+class ThemeManager;
 class MasterGridManager;
 
 class ExitObjectFactory final : public MapObjectFactory {
 public:
     // All must outlive the objects made; `next` makes the rest (none: stand-in markers).
-    ExitObjectFactory(Game& game, FloorEventManager& floor_events, MasterGridManager& grid,
+    ExitObjectFactory(Game& game, ThemeManager& theme, FloorEventManager& floor_events, MasterGridManager& grid,
                       MapObjectFactory* next = nullptr)
-        : game_(game), floor_events_(floor_events), grid_(grid), next_(next) {}
+        : game_(game), theme_(theme), floor_events_(floor_events), grid_(grid), next_(next) {}
 
     std::unique_ptr<eng::Node2D> make_object(const ChunkObject& object, eng::Vec2 world_position) override;
 
 private:
     Game& game_;
+    ThemeManager& theme_;
     FloorEventManager& floor_events_;
     MasterGridManager& grid_;
     MapObjectFactory* next_;

@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view PORTAL_GROUP = "portal";
 }
 
-Portal::Portal(Game& game)
-    : Interactable(game, "Portal", object_picture(SHEET, 0), object_picture(SHEET, 1), std::string(PROMPT)) {
+Portal::Portal(Game& game, ThemeManager& theme)
+    : Interactable(game, theme, "Portal", object_picture(SHEET, 0), object_picture(SHEET, 1), std::string(PROMPT)) {
     base_removal_chance = REMOVAL_CHANCE;
     // From the start: the floor counts its rooms' portals as it is being built.
     add_to_group(std::string(PORTAL_GROUP));

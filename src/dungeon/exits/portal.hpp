@@ -16,7 +16,8 @@ public:
     // The floor's portal room keeps its portal.
     static constexpr double REMOVAL_CHANCE = 0.0;
 
-    explicit Portal(Game& game);
+    // Both must outlive the portal.
+    Portal(Game& game, ThemeManager& theme);
     const char* type_name() const override { return "Portal"; }
 
     void _interact() override;

@@ -19,12 +19,13 @@ namespace {
 constexpr std::string_view STAIRS_GROUP = "stairs";
 }
 
-Stairs::Stairs(Game& game, FloorEventManager& floor_events, MasterGridManager& grid, bool can_spawn_here)
+Stairs::Stairs(Game& game, ThemeManager& theme, FloorEventManager& floor_events, MasterGridManager& grid,
+               bool can_spawn_here)
     : eng::Node2D("Stairs"), game_(game), floor_events_(floor_events), grid_(grid), can_spawn_here_(can_spawn_here) {
     sprite_ = static_cast<eng::Node2D*>(add_child(object_picture(SHEET, 0, "Sprite")));
     used_sprite_ = static_cast<eng::Node2D*>(add_child(object_picture(SHEET, 1, "UsedSprite")));
     used_sprite_->hide();
-    interact_component_ = add<InteractComponent>(game, std::string(PROMPT));
+    interact_component_ = add<InteractComponent>(game, theme, std::string(PROMPT));
     interact_component_life_ = interact_component_->life_token();
     spawn_marker_ = add<HeroSpawnMarker>();
     spawn_marker_life_ = spawn_marker_->life_token();

@@ -15,6 +15,7 @@ class Game;
 class HeroSpawnMarker;
 class InteractComponent;
 class MasterGridManager;
+class ThemeManager;
 
 class Stairs final : public eng::Node2D {
 public:
@@ -22,8 +23,9 @@ public:
     static constexpr std::string_view PROMPT = "interact_stairs";
     static constexpr int BOSS_FLOOR_EVERY = 5;
 
-    // All three must outlive the stairs. `can_spawn_here` false: never an arrival point.
-    Stairs(Game& game, FloorEventManager& floor_events, MasterGridManager& grid, bool can_spawn_here);
+    // All four must outlive the stairs. `can_spawn_here` false: never an arrival point.
+    Stairs(Game& game, ThemeManager& theme, FloorEventManager& floor_events, MasterGridManager& grid,
+           bool can_spawn_here);
     ~Stairs() override;
     const char* type_name() const override { return "Stairs"; }
 

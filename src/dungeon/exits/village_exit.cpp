@@ -9,7 +9,7 @@
 
 namespace game {
 
-VillageExit::VillageExit(Game& game, Kind kind)
+VillageExit::VillageExit(Game& game, ThemeManager& theme, Kind kind)
     : eng::Node2D(kind == Kind::EMBARK ? "VillageEmbark" : "VillageEmbarkReturn"), game_(game), kind_(kind) {
     sprite_ = add<eng::Sprite>("Sprite");
     sprite_->set_texture(std::string(PICTURE));
@@ -17,7 +17,7 @@ VillageExit::VillageExit(Game& game, Kind kind)
     area_->set_size({AREA_SIDE, AREA_SIDE});
     area_->set_offset({-AREA_SIDE / 2, -AREA_SIDE / 2});
     interact_component_ =
-        add<InteractComponent>(game, std::string(kind == Kind::EMBARK ? EMBARK_PROMPT : RETURN_PROMPT));
+        add<InteractComponent>(game, theme, std::string(kind == Kind::EMBARK ? EMBARK_PROMPT : RETURN_PROMPT));
 }
 
 void VillageExit::ready() {

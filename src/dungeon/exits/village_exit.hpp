@@ -17,6 +17,7 @@ class Sprite;
 namespace game {
 
 class Game;
+class ThemeManager;
 class InteractComponent;
 
 class VillageExit final : public eng::Node2D {
@@ -27,8 +28,8 @@ public:
     static constexpr std::string_view RETURN_PROMPT = "interact_embark_return";
     static constexpr float AREA_SIDE = 68;
 
-    // The Game must outlive the exit.
-    VillageExit(Game& game, Kind kind);
+    // Both must outlive the exit; the prompt takes its palette from `theme`.
+    VillageExit(Game& game, ThemeManager& theme, Kind kind);
     const char* type_name() const override { return "VillageExit"; }
 
     Kind kind() const { return kind_; }

@@ -59,28 +59,6 @@ constexpr std::array<std::string_view, 1> RECORD_KEY{"record"};
 
 }  // namespace
 
-void ActorPool::from_json(ActorPool& out, const Json& data, std::string_view source) {
-    for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.key() != "record" && it.key() != "actors")
-            eng::log_warn(LOG, fmt::format("{}: unknown field \"{}\" is ignored", source, it.key()));
-    auto actors = data.find("actors");
-    if (actors == data.end()) return;
-    if (!actors->is_object()) {
-        eng::log_warn(
-            LOG, fmt::format("{}: field \"actors\" should map actor scenes to weights; the pool is empty", source));
-        return;
-    }
-    for (auto it = actors->begin(); it != actors->end(); ++it) {
-        if (!ResourceCache::is_well_formed(it.key()) || !it->is_number() || it->get<double>() < 0.0) {
-            eng::log_warn(LOG, fmt::format("{}: actor \"{}\" needs a resource path and a weight of 0 or more; it is "
-                                           "left out",
-                                           source, it.key()));
-            continue;
-        }
-        out.actors.push_back({it.key(), it->get<double>()});
-    }
-}
-
 void FloorConfig::from_json(FloorConfig& out, const Json& data, ResourceCache& cache, std::string_view source) {
     read_json_fields<FloorConfig>(out, data, CONFIG_FIELDS,
                                   {.subsystem = LOG, .source = source, .skip_keys = CONFIG_OWN_KEYS});

@@ -1,29 +1,18 @@
 #pragma once
 // The authored records of the flavoured floors: a floor configuration (what a floor overrides), an
-// enemy pool it may hand the actor spawners, one flavour a roll may pick, and the floor event
+// enemy pool (core/actor_pool) it may hand the actor spawners, one flavour a roll may pick, and the floor event
 // record the manager keeps. A freshly made FloorConfig is the default: it overrides nothing.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/actor_pool.hpp"
 #include "core/json_fields.hpp"
 
 namespace game {
 
 class ResourceCache;
-
-// A weighted choice of enemy actor scenes, drawn from by the actor spawners.
-struct ActorPool {
-    static constexpr std::string_view RECORD_KIND = "ActorPool";
-    struct Entry {
-        std::string scene;  // an actor scene's resource path
-        double weight = 0.0;
-    };
-    std::vector<Entry> actors;
-
-    static void from_json(ActorPool& out, const Json& data, std::string_view source);
-};
 
 struct FloorConfig {
     static constexpr std::string_view RECORD_KIND = "FloorConfig";

@@ -8,6 +8,7 @@ namespace game {
 
 HideComponent::HideComponent(eng::CanvasItem* node, eng::Area2D* shape)
     : eng::Node("HideComponent"), node(node), shape(shape) {
+    InteractComponent::watch_hero_body(*shape);
     shape->area_entered.connect(
         [this](eng::Area2D* body) {
             if (InteractComponent::is_hero(body)) this->node->hide();

@@ -11,7 +11,8 @@ namespace game {
 
 class HideComponent final : public eng::Node {
 public:
-    // Both must outlive the component (as a rule they are its siblings or its parent).
+    // Both must outlive the component (as a rule they are its siblings or its parent); `shape` is set
+    // to watch the hero's body.
     HideComponent(eng::CanvasItem* node, eng::Area2D* shape);
     const char* type_name() const override { return "HideComponent"; }
 

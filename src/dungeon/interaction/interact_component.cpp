@@ -6,10 +6,11 @@
 #include "core/game_manager.hpp"
 #include "core/services/animator_service.hpp"
 #include "core/signal_bus.hpp"
-#include "dungeon/interaction/interact_prompt.hpp"
+#include "dungeon/hero/hero_actor.hpp"
 #include "engine/area.hpp"
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
+#include "ui/popups/interactive_pop_up_text.hpp"
 
 namespace game {
 
@@ -18,25 +19,28 @@ constexpr const char* INTERACT = "interact";
 constexpr const char* PROMPT_CANVAS_GROUP = "interact_popup_canvas";
 }  // namespace
 
-InteractComponent::InteractComponent(Game& game, std::string prompt_message, eng::Vec2 area_size)
+InteractComponent::InteractComponent(Game& game, ThemeManager& theme, std::string prompt_message, eng::Vec2 area_size)
     : eng::Node2D("InteractComponent"), game_(game), game_life_(game.game_manager().life_token()) {
     area_2d_ = add<eng::Area2D>("Area2D");
     area_2d_->set_size(area_size);
     area_2d_->set_offset(area_size * -0.5f);
+    watch_hero_body(*area_2d_);
     area_2d_->area_entered.connect([this](eng::Area2D* body) { _on_area_2d_body_entered(body); }, this);
     area_2d_->area_exited.connect([this](eng::Area2D* body) { _on_area_2d_body_exited(body); }, this);
-    prompt_ = add<InteractPrompt>(game.signal_bus(), std::move(prompt_message));
+    prompt_ = add<InteractivePopUpText>(game, theme);
+    prompt_->set_message(std::move(prompt_message));
+    prompt_->hide();
     prompt_life_ = prompt_->life_token();
 }
 
 InteractComponent::~InteractComponent() = default;
 
-InteractPrompt* InteractComponent::interact_text() const {
+InteractivePopUpText* InteractComponent::interact_text() const {
     return prompt_life_.expired() ? nullptr : prompt_;
 }
 
 void InteractComponent::enter_tree() {
-    if (InteractPrompt* prompt = interact_text(); prompt && !prompt_shown_) prompt->hide();
+    if (InteractivePopUpText* prompt = interact_text(); prompt && !prompt_shown_) prompt->hide();
     listener_ = tree()->input().add_unhandled_listener([this](eng::InputEvent& e) { return _on_input(e); }, this);
 }
 
@@ -53,6 +57,11 @@ bool InteractComponent::is_hero(const eng::Area2D* body) {
     if (!body) return false;
     if (body->is_in_group("hero")) return true;
     return body->parent() && body->parent()->is_in_group("hero");
+}
+
+void InteractComponent::watch_hero_body(eng::Area2D& area) {
+    area.set_collision_layer(0);
+    area.set_collision_mask(HeroActor::BODY_LAYER);
 }
 
 void InteractComponent::_on_area_2d_body_entered(eng::Area2D* body) {
@@ -85,24 +94,22 @@ void InteractComponent::set_used(bool used) {
 }
 
 void InteractComponent::show_prompt() {
-    InteractPrompt* prompt = interact_text();
+    InteractivePopUpText* prompt = interact_text();
     if (secret || !prompt || game_life_.expired()) return;
     const Screen screen = game_.game_manager().current_screen();
     game_.signal_bus().stepped_on_interactable.emit(screen);
     if (tree()) {
         eng::Node* canvas = tree()->get_first_node_in_group(PROMPT_CANVAS_GROUP);
         if (canvas && prompt->parent() != canvas) prompt->reparent(canvas);
-        if (screen == Screen::DUNGEON) {
-            const auto* layer = dynamic_cast<const InteractPopupCanvas*>(canvas);
-            if (layer) prompt->set_position(layer->view_size() * 0.5f);
-        }
+        // Placed again once in the layer: the first time, the event above reached it elsewhere.
+        prompt->place_for_screen(screen);
     }
     prompt_shown_ = true;
     game_.animator().interactive_popup_woosh(prompt, prompt->wrapper());
 }
 
 void InteractComponent::hide_prompt() {
-    InteractPrompt* prompt = interact_text();
+    InteractivePopUpText* prompt = interact_text();
     // A prompt that is not up has nothing to slide out (the slide would show it first).
     if (!prompt_shown_ || secret || !prompt) return;
     prompt_shown_ = false;

@@ -18,7 +18,8 @@ struct InputEvent;
 namespace game {
 
 class Game;
-class InteractPrompt;
+class InteractivePopUpText;
+class ThemeManager;
 
 class InteractComponent final : public eng::Node2D {
 public:
@@ -27,7 +28,8 @@ public:
     // Solid things (doors, blockers) are used from the tiles around them.
     static constexpr eng::Vec2 BESIDE_AREA{196, 196};
 
-    InteractComponent(Game& game, std::string prompt_message, eng::Vec2 area_size = STEP_ON_AREA);
+    // The prompt takes its palette state from `theme`, which must outlive it.
+    InteractComponent(Game& game, ThemeManager& theme, std::string prompt_message, eng::Vec2 area_size = STEP_ON_AREA);
     ~InteractComponent() override;
     const char* type_name() const override { return "InteractComponent"; }
 
@@ -36,7 +38,7 @@ public:
 
     eng::Area2D* area_2d() const { return area_2d_; }
     // Null once the prompt layer that took it has freed it.
-    InteractPrompt* interact_text() const;
+    InteractivePopUpText* interact_text() const;
     bool in_range() const { return in_range_; }
     bool used() const { return used_; }
     // True hides the prompt at once; a used thing ignores the hero's entries and the release.
@@ -51,8 +53,10 @@ public:
 
     std::string debug_properties() const override;
 
-    // A body of the hero: an area in the group "hero", or the area of a node in it.
+    // A body of the hero: an area in the group "hero", or the area of a node in it. The areas that
+    // watch for him look at the hero's body layer only.
     static bool is_hero(const eng::Area2D* body);
+    static void watch_hero_body(eng::Area2D& area);
 
 protected:
     void enter_tree() override;
@@ -67,7 +71,7 @@ private:
     // The tree may outlive the Game: a component leaving a tree whose Game is gone touches none of it.
     std::weak_ptr<void> game_life_;
     eng::Area2D* area_2d_ = nullptr;
-    InteractPrompt* prompt_ = nullptr;
+    InteractivePopUpText* prompt_ = nullptr;
     std::weak_ptr<void> prompt_life_;
     eng::InputListenerId listener_ = 0;
     bool in_range_ = false;

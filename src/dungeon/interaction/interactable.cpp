@@ -9,14 +9,14 @@
 
 namespace game {
 
-Interactable::Interactable(Game& game, std::string name, std::unique_ptr<eng::Node2D> sprite,
+Interactable::Interactable(Game& game, ThemeManager& theme, std::string name, std::unique_ptr<eng::Node2D> sprite,
                            std::unique_ptr<eng::Node2D> used_sprite, std::string prompt_message)
     : eng::Node2D(std::move(name)), game_(game) {
     sprite->set_name("Sprite");
     used_sprite->set_name("UsedSprite");
     sprite_ = static_cast<eng::Node2D*>(add_child(std::move(sprite)));
     used_sprite_ = static_cast<eng::Node2D*>(add_child(std::move(used_sprite)));
-    interact_component_ = add<InteractComponent>(game, std::move(prompt_message));
+    interact_component_ = add<InteractComponent>(game, theme, std::move(prompt_message));
     object_randomizer_ = add<ObjectRandomizer>(game.rng(), this);
     interact_component_->stepped_on.connect([this] { _hide(true); }, this);
     interact_component_->stepped_off.connect([this] { _hide(false); }, this);

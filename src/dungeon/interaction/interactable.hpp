@@ -12,11 +12,13 @@ namespace game {
 class Game;
 class InteractComponent;
 class ObjectRandomizer;
+class ThemeManager;
 
 class Interactable : public eng::Node2D {
 public:
-    // `sprite` and `used_sprite` become the children "Sprite" and "UsedSprite".
-    Interactable(Game& game, std::string name, std::unique_ptr<eng::Node2D> sprite,
+    // `sprite` and `used_sprite` become the children "Sprite" and "UsedSprite"; the prompt takes its
+    // palette state from `theme`.
+    Interactable(Game& game, ThemeManager& theme, std::string name, std::unique_ptr<eng::Node2D> sprite,
                  std::unique_ptr<eng::Node2D> used_sprite, std::string prompt_message);
     ~Interactable() override;
     const char* type_name() const override { return "Interactable"; }

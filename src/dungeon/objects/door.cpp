@@ -7,11 +7,11 @@
 #include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/interaction/interact_component.hpp"
-#include "dungeon/interaction/interact_prompt.hpp"
 #include "dungeon/interaction/object_randomizer.hpp"
 #include "dungeon/objects/object_parts.hpp"
 #include "engine/area.hpp"
 #include "engine/console.hpp"
+#include "ui/popups/interactive_pop_up_text.hpp"
 
 namespace game {
 
@@ -25,17 +25,13 @@ ConsumableInventory* hero_consumables(Game& game) {
 }
 }  // namespace
 
-Door::Door(Game& game, bool is_special_door) : eng::Node2D("Door"), is_special_door(is_special_door), game_(game) {
+Door::Door(Game& game, ThemeManager& theme, bool is_special_door)
+    : eng::Node2D("Door"), is_special_door(is_special_door), game_(game) {
     const char* sheet = is_special_door ? "jail_door" : "door";
     sprite_ = static_cast<eng::Sprite*>(add_child(object_picture(sheet, 0)));
     used_sprite_ = static_cast<eng::Sprite*>(add_child(object_picture(sheet, 1, "UsedSprite")));
-    body_ = add<eng::Area2D>("StaticBody2D");
-    body_->set_size({OBJECT_FRAME, OBJECT_FRAME});
-    body_->set_offset({-OBJECT_FRAME / 2, -OBJECT_FRAME / 2});
-    body_->set_collision_layer(BLOCKING_LAYER);
-    body_->set_collision_mask(0);
-    body_->set_monitoring(false);
-    interact_component_ = add<InteractComponent>(game, LOCKED_TEXT, InteractComponent::BESIDE_AREA);
+    body_ = add_blocking_body(*this);
+    interact_component_ = add<InteractComponent>(game, theme, LOCKED_TEXT, InteractComponent::BESIDE_AREA);
     interact_component_->interacted.connect([this] { _use_door(); }, this);
     object_randomizer_ = add<ObjectRandomizer>(game.rng(), this);
 }
@@ -61,7 +57,7 @@ void Door::process(double) {
     if (prompt_set_ && has_key == has_key_shown_) return;
     prompt_set_ = true;
     has_key_shown_ = has_key;
-    if (InteractPrompt* prompt = interact_component_->interact_text()) {
+    if (InteractivePopUpText* prompt = interact_component_->interact_text()) {
         prompt->set_message(has_key ? KEY_TEXT : LOCKED_TEXT);
         prompt->set_disabled(!has_key);
     }

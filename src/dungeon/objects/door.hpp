@@ -19,6 +19,7 @@ namespace game {
 class Game;
 class InteractComponent;
 class ObjectRandomizer;
+class ThemeManager;
 
 class Door final : public eng::Node2D, public FloorDoor, public TriggerTarget {
 public:
@@ -29,7 +30,8 @@ public:
     // The failed attempt that warns about keys.
     static constexpr int WARNING_ATTEMPT = 2;
 
-    Door(Game& game, bool is_special_door);
+    // The prompt takes its palette state from `theme`.
+    Door(Game& game, ThemeManager& theme, bool is_special_door);
     ~Door() override;
     const char* type_name() const override { return "Door"; }
 

@@ -9,6 +9,7 @@
 namespace game {
 
 class Game;
+class ThemeManager;
 
 class DungeonObjectFactory final : public MapObjectFactory {
 public:
@@ -16,14 +17,16 @@ public:
     static constexpr const char* ITEM_POOL = "Inventory/ItemPools/chest_pool";
     static constexpr const char* RARE_ITEM_POOL = "Inventory/ItemPools/rare_chest_pool";
 
-    // All three must outlive the objects made.
-    DungeonObjectFactory(Game& game, const FloorRemovalChances& floor, OpenChestScene& chest_window)
-        : game_(game), floor_(floor), chest_window_(chest_window) {}
+    // All four must outlive the objects made; the objects' prompts take their palette from `theme`.
+    DungeonObjectFactory(Game& game, ThemeManager& theme, const FloorRemovalChances& floor,
+                         OpenChestScene& chest_window)
+        : game_(game), theme_(theme), floor_(floor), chest_window_(chest_window) {}
 
     std::unique_ptr<eng::Node2D> make_object(const ChunkObject& object, eng::Vec2 world_position) override;
 
 private:
     Game& game_;
+    ThemeManager& theme_;
     const FloorRemovalChances& floor_;
     OpenChestScene& chest_window_;
 };

@@ -9,6 +9,10 @@
 #include "core/global_enums.hpp"
 #include "engine/sprite.hpp"
 
+namespace eng {
+class Area2D;
+}  // namespace eng
+
 namespace game {
 
 inline constexpr std::string_view OBJECT_PICTURES = "Dungeons/Objects/";
@@ -16,8 +20,11 @@ inline constexpr float OBJECT_FRAME = 68;
 // The nouns of the event log.
 inline constexpr std::string_view LOG_NOUN = "[color=#C9D7E1]";
 inline constexpr std::string_view LOG_NOUN_END = "[/color]";
-// The layer of the bodies that stop the hero's steps (doors, blockers).
-inline constexpr std::uint32_t BLOCKING_LAYER = 1u << 1;
+// The layer of the bodies that stop the hero's steps (doors, blockers), kept off the hero's own two
+// layers so the areas watching for him never report them.
+inline constexpr std::uint32_t BLOCKING_LAYER = 1u << 3;
+// The solid body of a door or blocker, one tile on that layer, added to `owner` as "StaticBody2D".
+eng::Area2D* add_blocking_body(eng::Node& owner);
 
 // Frame `frame` of the object sheet `sheet` ("door" is Dungeons/Objects/door.png).
 std::unique_ptr<eng::Sprite> object_picture(std::string_view sheet, int frame, std::string name = "Sprite");

@@ -14,12 +14,7 @@ namespace game {
 
 BaseBlocker::BaseBlocker(std::string name, std::unique_ptr<eng::Node2D> picture) : eng::Node2D(std::move(name)) {
     if (picture) add_child(std::move(picture));
-    body_ = add<eng::Area2D>("StaticBody2D");
-    body_->set_size({OBJECT_FRAME, OBJECT_FRAME});
-    body_->set_offset({-OBJECT_FRAME / 2, -OBJECT_FRAME / 2});
-    body_->set_collision_layer(BLOCKING_LAYER);
-    body_->set_collision_mask(0);
-    body_->set_monitoring(false);
+    body_ = add_blocking_body(*this);
 }
 
 BlockerChangeComponent::BlockerChangeComponent(Game& game, eng::CanvasItem* original_sprite,
@@ -57,11 +52,12 @@ void BlockerChangeComponent::_on_interacted() {
     if (amount > 0) game_.wallet().add_gold(amount);
 }
 
-BreakableBlocker::BreakableBlocker(Game& game) : BaseBlocker("BreakableBlocker", object_picture("crate", 0)) {
+BreakableBlocker::BreakableBlocker(Game& game, ThemeManager& theme)
+    : BaseBlocker("BreakableBlocker", object_picture("crate", 0)) {
     auto* whole = static_cast<eng::CanvasItem*>(find_child("Sprite", false));
     auto* broken = static_cast<eng::CanvasItem*>(add_child(object_picture("crate", 1, "NewSprite")));
     broken->hide();
-    interact_component_ = add<InteractComponent>(game, "interact_break_blocker", InteractComponent::BESIDE_AREA);
+    interact_component_ = add<InteractComponent>(game, theme, "interact_break_blocker", InteractComponent::BESIDE_AREA);
     change_ = add<BlockerChangeComponent>(game, whole, broken, interact_component_);
 }
 

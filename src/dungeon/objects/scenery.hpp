@@ -17,6 +17,7 @@ namespace game {
 class Game;
 class InteractComponent;
 class ObjectRandomizer;
+class ThemeManager;
 
 class BaseBlocker : public eng::Node2D {
 public:
@@ -65,7 +66,7 @@ private:
 
 class BreakableBlocker final : public BaseBlocker {
 public:
-    explicit BreakableBlocker(Game& game);
+    BreakableBlocker(Game& game, ThemeManager& theme);
     const char* type_name() const override { return "BreakableBlocker"; }
     InteractComponent* interact_component() const { return interact_component_; }
     BlockerChangeComponent* change() const { return change_; }

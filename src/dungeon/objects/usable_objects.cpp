@@ -34,8 +34,9 @@ std::string noun(std::string_view prefix, std::string_view word, std::string_vie
 
 // ---- switch -----------------------------------------------------------------------------------------
 
-Switch::Switch(Game& game, bool is_debug_lever)
-    : Interactable(game, "Switch", object_picture("switch", 0), object_picture("switch", 1), "interact_pull_switch"),
+Switch::Switch(Game& game, ThemeManager& theme, bool is_debug_lever)
+    : Interactable(game, theme, "Switch", object_picture("switch", 0), object_picture("switch", 1),
+                   "interact_pull_switch"),
       is_debug_lever(is_debug_lever) {}
 
 void Switch::ready() {
@@ -53,8 +54,9 @@ void Switch::_interact() {
 
 // ---- chest ------------------------------------------------------------------------------------------
 
-Chest::Chest(Game& game, OpenChestScene& chest_window, bool rare, std::string item_pool, std::string rare_item_pool)
-    : Interactable(game, "Chest", object_picture("chest", 0), object_picture("chest", 1), "interact_open_chest"),
+Chest::Chest(Game& game, ThemeManager& theme, OpenChestScene& chest_window, bool rare, std::string item_pool,
+             std::string rare_item_pool)
+    : Interactable(game, theme, "Chest", object_picture("chest", 0), object_picture("chest", 1), "interact_open_chest"),
       rare(rare),
       item_pool(std::move(item_pool)),
       rare_item_pool(std::move(rare_item_pool)),
@@ -105,8 +107,8 @@ std::unique_ptr<eng::Node2D> burning_torch() {
 }
 }  // namespace
 
-DungeonTorch::DungeonTorch(Game& game, const FloorRemovalChances& floor, int id)
-    : Interactable(game, "DungeonTorch", burning_torch(), object_picture("torch", 4), "interact_take_torch"),
+DungeonTorch::DungeonTorch(Game& game, ThemeManager& theme, const FloorRemovalChances& floor, int id)
+    : Interactable(game, theme, "DungeonTorch", burning_torch(), object_picture("torch", 4), "interact_take_torch"),
       id(id),
       floor_(floor) {
     light_mask_ = add<LightMask>(game.signal_bus(), id);
@@ -132,8 +134,8 @@ void DungeonTorch::_interact() {
 
 // ---- fountain ---------------------------------------------------------------------------------------
 
-HealingFountain::HealingFountain(Game& game)
-    : Interactable(game, "HealingFountain", object_picture("fountain", 0), object_picture("fountain", 1),
+HealingFountain::HealingFountain(Game& game, ThemeManager& theme)
+    : Interactable(game, theme, "HealingFountain", object_picture("fountain", 0), object_picture("fountain", 1),
                    "interact_drink_fountain") {}
 
 void HealingFountain::_interact() {
@@ -149,8 +151,8 @@ void HealingFountain::_interact() {
 
 // ---- piles ------------------------------------------------------------------------------------------
 
-GoldPile::GoldPile(Game& game, const FloorRemovalChances& floor)
-    : Interactable(game, "GoldPile", object_picture("gold_pile", 0), object_picture("gold_pile", 1),
+GoldPile::GoldPile(Game& game, ThemeManager& theme, const FloorRemovalChances& floor)
+    : Interactable(game, theme, "GoldPile", object_picture("gold_pile", 0), object_picture("gold_pile", 1),
                    "interact_take_gold"),
       floor_(floor) {}
 
@@ -170,8 +172,8 @@ void GoldPile::_interact() {
     show_used();
 }
 
-RandomPile::RandomPile(Game& game, GlobalEnums::ConsumableItem consumable)
-    : Interactable(game, "RandomPile", object_picture("item_pile", 0), object_picture("item_pile", 1),
+RandomPile::RandomPile(Game& game, ThemeManager& theme, GlobalEnums::ConsumableItem consumable)
+    : Interactable(game, theme, "RandomPile", object_picture("item_pile", 0), object_picture("item_pile", 1),
                    "interact_take_item"),
       consumable(consumable) {}
 

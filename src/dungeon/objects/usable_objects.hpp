@@ -17,7 +17,7 @@ class LightMask;
 class Switch final : public Interactable {
 public:
     static constexpr const char* SWITCH_TRIGGER = "switch_1";
-    Switch(Game& game, bool is_debug_lever = false);
+    Switch(Game& game, ThemeManager& theme, bool is_debug_lever = false);
     const char* type_name() const override { return "Switch"; }
     const bool is_debug_lever;
     void _interact() override;
@@ -29,7 +29,8 @@ protected:
 class Chest final : public Interactable {
 public:
     static constexpr const char* EMPTY_CHEST = "You stepped on an empty chest! No item pool loaded here.";
-    Chest(Game& game, OpenChestScene& chest_window, bool rare, std::string item_pool, std::string rare_item_pool);
+    Chest(Game& game, ThemeManager& theme, OpenChestScene& chest_window, bool rare, std::string item_pool,
+          std::string rare_item_pool);
     const char* type_name() const override { return "Chest"; }
 
     const bool rare;
@@ -54,7 +55,7 @@ private:
 class DungeonTorch final : public Interactable {
 public:
     // `id` is the torch's position hash, shared with the light mask made here.
-    DungeonTorch(Game& game, const FloorRemovalChances& floor, int id);
+    DungeonTorch(Game& game, ThemeManager& theme, const FloorRemovalChances& floor, int id);
     const char* type_name() const override { return "DungeonTorch"; }
     int id;
     bool ignore_floor_override = false;
@@ -71,7 +72,7 @@ private:
 
 class HealingFountain final : public Interactable {
 public:
-    explicit HealingFountain(Game& game);
+    HealingFountain(Game& game, ThemeManager& theme);
     const char* type_name() const override { return "HealingFountain"; }
     void _interact() override;
 };
@@ -79,7 +80,7 @@ public:
 class GoldPile final : public Interactable {
 public:
     static constexpr std::array<int, 14> GOLD_AMOUNTS{1, 5, 5, 20, 20, 20, 20, 20, 50, 50, 50, 50, 50, 100};
-    GoldPile(Game& game, const FloorRemovalChances& floor);
+    GoldPile(Game& game, ThemeManager& theme, const FloorRemovalChances& floor);
     const char* type_name() const override { return "GoldPile"; }
     bool ignore_floor_override = false;
     void _interact() override;
@@ -93,7 +94,7 @@ private:
 
 class RandomPile final : public Interactable {
 public:
-    RandomPile(Game& game, GlobalEnums::ConsumableItem consumable);
+    RandomPile(Game& game, ThemeManager& theme, GlobalEnums::ConsumableItem consumable);
     const char* type_name() const override { return "RandomPile"; }
     GlobalEnums::ConsumableItem consumable;
     void _interact() override;

@@ -130,6 +130,14 @@ HttpStartResult CurlHttpClient::start(HttpRequest request, HttpDone done) {
 void CurlHttpClient::poll() {
     Impl& m = *impl_;
     if (m.transfers.empty()) return;
+    // Walking every transfer costs about a microsecond each, so a frame in which no socket is ready
+    // and no timer of libcurl's is due (most frames while answers are awaited) skips the walk.
+    long due_ms = -1;
+    curl_multi_timeout(m.multi, &due_ms);
+    if (due_ms != 0) {
+        int ready = 0;
+        if (curl_multi_wait(m.multi, nullptr, 0, 0, &ready) == CURLM_OK && ready == 0) return;
+    }
     int running = 0;
     curl_multi_perform(m.multi, &running);
 
@@ -140,13 +148,10 @@ void CurlHttpClient::poll() {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         HttpResult result;
-        if (msg->data.result == CURLE_OK)
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-        else
-            result.error = static_cast<int>(msg->data.result);
+        if (msg->data.result == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        else result.error = static_cast<int>(msg->data.result);
         curl_multi_remove_handle(m.multi, easy);
-        auto it =
-            std::find_if(m.transfers.begin(), m.transfers.end(), [easy](const auto& t) { return t->easy == easy; });
+        auto it = std::find_if(m.transfers.begin(), m.transfers.end(), [easy](const auto& t) { return t->easy == easy; });
         if (it == m.transfers.end()) continue;
         finished.emplace_back(std::move((*it)->done), result);
         // Swap-and-pop: the order of arrival is not kept anyway.

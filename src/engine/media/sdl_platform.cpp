@@ -14,13 +14,9 @@ bool SdlPlatform::is_mobile() const {
     return name == "Android" || name == "iOS";
 }
 
-WindowMode SdlPlatform::window_mode() const {
-    return window_.mode();
-}
+WindowMode SdlPlatform::window_mode() const { return window_.mode(); }
 
-void SdlPlatform::set_window_mode(WindowMode mode) {
-    window_.set_mode(mode);
-}
+void SdlPlatform::set_window_mode(WindowMode mode) { window_.set_mode(mode); }
 
 bool SdlPlatform::launch_url(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) != 0) {

@@ -10,9 +10,7 @@
 namespace eng {
 
 namespace {
-Uint8 to8(float v) {
-    return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
-}
+Uint8 to8(float v) { return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); }
 
 // The grey tones of our pictures: dark ~64, mid ~128, light ~192 (see the asset maker).
 Color tone_colour(Uint8 grey, const Palette& p) {
@@ -41,12 +39,8 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
-TextureId SdlRenderer::texture(std::string_view path) {
-    return load(path, true);
-}
-TextureId SdlRenderer::texture_raw(std::string_view path) {
-    return load(path, false);
-}
+TextureId SdlRenderer::texture(std::string_view path) { return load(path, true); }
+TextureId SdlRenderer::texture_raw(std::string_view path) { return load(path, false); }
 
 TextureId SdlRenderer::load(std::string_view path, bool three_tone) {
     // One texture per picture and palette: an item's own palette gives a texture of its own, the
@@ -164,16 +158,11 @@ void SdlRenderer::set_palette(const Palette& p) {
 
 SDL_BlendMode SdlRenderer::sdl_blend() const {
     switch (blend_) {
-        case BlendMode::ADD:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::MULTIPLY:
-            return SDL_BLENDMODE_MUL;
-        case BlendMode::MODULATE:
-            return SDL_BLENDMODE_MOD;
-        case BlendMode::NONE:
-            return SDL_BLENDMODE_NONE;
-        case BlendMode::BLEND:
-            break;
+        case BlendMode::ADD: return SDL_BLENDMODE_ADD;
+        case BlendMode::MULTIPLY: return SDL_BLENDMODE_MUL;
+        case BlendMode::MODULATE: return SDL_BLENDMODE_MOD;
+        case BlendMode::NONE: return SDL_BLENDMODE_NONE;
+        case BlendMode::BLEND: break;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -210,10 +199,8 @@ void SdlRenderer::draw_geometry(std::span<const Vertex> vs, std::span<const int>
                                 {to8(v.color.r), to8(v.color.g), to8(v.color.b), to8(v.color.a)},
                                 {v.uv.x, v.uv.y}});
     SDL_Texture* t = ready_texture(id);
-    if (t)
-        SDL_SetTextureBlendMode(t, sdl_blend());
-    else
-        SDL_SetRenderDrawBlendMode(r_, sdl_blend());
+    if (t) SDL_SetTextureBlendMode(t, sdl_blend());
+    else SDL_SetRenderDrawBlendMode(r_, sdl_blend());
     SDL_RenderGeometry(r_, t, sv.data(), static_cast<int>(sv.size()), idx.empty() ? nullptr : idx.data(),
                        static_cast<int>(idx.size()));
     ++draws_;

@@ -31,8 +31,7 @@ public:
 
     void draw_texture(TextureId id, const Rect2& src, const Rect2& dst, Color modulate, bool flip_h = false) override;
     void fill_rect(const Rect2& r, Color c) override;
-    void draw_geometry(std::span<const Vertex> vertices, std::span<const int> indices,
-                       TextureId id = NO_TEXTURE) override;
+    void draw_geometry(std::span<const Vertex> vertices, std::span<const int> indices, TextureId id = NO_TEXTURE) override;
     void set_blend_mode(BlendMode m) override { blend_ = m; }
 
     TextureId create_target(int w, int h) override;

@@ -95,7 +95,7 @@ private:
         int size = DEFAULT_FONT_SIZE;  // pixel size of the face in use
         TTF_Font* ttf = nullptr;
         std::shared_ptr<const std::string> bytes;  // the font file, read whole: glyphs load from memory
-        bool mono = false;                         // the pixel font: hard-edged glyphs, no smoothing
+        bool mono = false;  // the pixel font: hard-edged glyphs, no smoothing
         int height = DEFAULT_FONT_SIZE;
         GlyphAdvances advances;
     };
@@ -131,9 +131,8 @@ private:
     std::vector<std::filesystem::path> dirs_;
     std::map<FontId, FontLookup> lookups_;
     std::map<std::filesystem::path, std::shared_ptr<const std::string>> files_;
-    std::vector<Font> fonts_ =
-        std::vector<Font>(1);  // handle 0 is no font (made in place: GCC 12 -O3 misreads a copied one)
-    std::list<Run> runs_;      // most recently drawn first
+    std::vector<Font> fonts_ = std::vector<Font>(1);  // handle 0 is no font (made in place: GCC 12 -O3 misreads a copied one)
+    std::list<Run> runs_;  // most recently drawn first
     std::unordered_map<Key, std::list<Run>::iterator, KeyHash> index_;
     std::size_t max_runs_ = DEFAULT_MAX_RUNS;
     std::size_t max_bytes_ = DEFAULT_MAX_BYTES;

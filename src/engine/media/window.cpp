@@ -26,9 +26,7 @@ bool driver_requested() {
 }
 
 // SDL's drivers that draw into memory and show nothing.
-bool is_stand_in_driver(std::string_view name) {
-    return name == "offscreen" || name == "dummy" || name == "evdev";
-}
+bool is_stand_in_driver(std::string_view name) { return name == "offscreen" || name == "dummy" || name == "evdev"; }
 
 DisplayCheck start_video(bool stand_in_ok) {
     const bool asked = driver_requested();
@@ -55,9 +53,7 @@ Vec2i usable_desktop(int display) {
 }
 }  // namespace
 
-DisplayCheck check_display() {
-    return start_video(false);
-}
+DisplayCheck check_display() { return start_video(false); }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     if (const DisplayCheck display = start_video(o.virtual_display_ok); !display.ok) {
@@ -181,17 +177,13 @@ void Window::set_mode(WindowMode m) {
     mode_ = m;
 }
 
-Presentation Window::presentation() const {
-    return Presentation::fit(output_size(), CANVAS);
-}
+Presentation Window::presentation() const { return Presentation::fit(output_size(), CANVAS); }
 
 Vec2i Window::output_size() const {
     int w = 0, h = 0;
     // The renderer answers with the target's size while the canvas is being drawn.
-    if (SDL_GetRenderTarget(sdl_renderer_) == nullptr)
-        SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
-    else
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (SDL_GetRenderTarget(sdl_renderer_) == nullptr) SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
+    else SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {w, h};
 }
 

@@ -27,10 +27,11 @@ LoopbackHttpsServer::LoopbackHttpsServer(const ServerCertificate& certificate, s
             --held_;
         }
         if (answer_ == Answer::BREAK_OFF) {
-            res.set_content_provider(1000, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                sink.write("{\"partial\":", 11);
-                return false;  // abandons the answer: the connection closes short of its length
-            });
+            res.set_content_provider(
+                1000, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                    sink.write("{\"partial\":", 11);
+                    return false;  // abandons the answer: the connection closes short of its length
+                });
             return;
         }
         res.status = status_;

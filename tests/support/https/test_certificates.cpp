@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <stdexcept>
 #include <system_error>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -76,8 +76,7 @@ ServerCertificate TestAuthority::issue(const std::vector<std::string>& names) co
     out.cert = new_certificate(names.empty() ? "server" : names.front(), out.key.get(), ++serial);
     X509_set_issuer_name(out.cert.get(), X509_get_subject_name(cert_.get()));
     std::string alt;
-    for (const std::string& n : names)
-        alt += (alt.empty() ? "" : ",") + std::string(is_ip_address(n) ? "IP:" : "DNS:") + n;
+    for (const std::string& n : names) alt += (alt.empty() ? "" : ",") + std::string(is_ip_address(n) ? "IP:" : "DNS:") + n;
     add_extension(out.cert.get(), cert_.get(), NID_basic_constraints, "critical,CA:FALSE");
     add_extension(out.cert.get(), cert_.get(), NID_key_usage, "critical,digitalSignature");
     add_extension(out.cert.get(), cert_.get(), NID_ext_key_usage, "serverAuth");
