@@ -9,6 +9,8 @@
 #include "core/resource_cache.hpp"
 #include "devtools/scribe.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
+#include "dungeon/exits/exit_object_factory.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/objects/dungeon_object_factory.hpp"
 #include "dungeon/scene_loader.hpp"
 #include "engine/console.hpp"
@@ -41,7 +43,6 @@ bool has_sound_card() {
 GameServices::GameServices(CompositionOptions options)
     : options_(options),
       floor_(game::ResourceCache::default_res_root()),
-      floor_overrides_(std::make_unique<NoFloorOverrides>()),
       chest_window_(std::make_unique<ChestWindowScene>()) {
     if (options_.audio_device && has_sound_card()) {
         device_ = std::make_unique<eng::AudioDevice>(mixer_);
@@ -76,9 +77,14 @@ game::ServiceFactories GameServices::factories() {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
         parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
-        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_overrides_, *chest_window_);
-        dungeon_map_ = std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, map_objects_.get());
-        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_);
+        floor_events_ = std::make_unique<game::FloorEventManager>(game);
+        map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_events_, *chest_window_);
+        // The stairs and the portal first; every other object from the dungeon objects.
+        exit_objects_ = std::make_unique<game::ExitObjectFactory>(game, *theme_, *floor_events_,
+                                                                  floor_.master_grid_manager, map_objects_.get());
+        dungeon_map_ =
+            std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, exit_objects_.get(), floor_events_.get());
+        return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
     };
     f.fonts = game::FontManager::factory();
     if (options_.first_screen)

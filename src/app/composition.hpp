@@ -16,6 +16,8 @@ class HttpClient;
 namespace game {
 class DungeonMapScene;
 class DungeonObjectFactory;
+class ExitObjectFactory;
+class FloorEventManager;
 class ThemeManager;
 }  // namespace game
 
@@ -23,7 +25,6 @@ namespace app {
 
 class AppScreenParts;
 class ChestWindowScene;
-class NoFloorOverrides;
 
 struct CompositionOptions {
     bool audio_device = true;  // false: the mixer runs unheard (headless runs, tests)
@@ -48,8 +49,8 @@ public:
     game::ThemeManager* theme() const { return theme_.get(); }
     AppScreenParts* parts() const { return parts_.get(); }
     game::DungeonMapScene* dungeon_map() const { return dungeon_map_.get(); }
-    // What the map objects read and open until the floor configuration and the chest window exist.
-    NoFloorOverrides& floor_overrides() { return *floor_overrides_; }
+    game::FloorEventManager* floor_events() const { return floor_events_.get(); }
+    // What the chests open until the chest window exists.
     ChestWindowScene& chest_window() { return *chest_window_; }
 
 private:
@@ -61,9 +62,10 @@ private:
     // Made with the Game (they hold on to it or to its resources).
     std::unique_ptr<game::ThemeManager> theme_;
     std::unique_ptr<AppScreenParts> parts_;
-    std::unique_ptr<NoFloorOverrides> floor_overrides_;
+    std::unique_ptr<game::FloorEventManager> floor_events_;
     std::unique_ptr<ChestWindowScene> chest_window_;
     std::unique_ptr<game::DungeonObjectFactory> map_objects_;
+    std::unique_ptr<game::ExitObjectFactory> exit_objects_;
     std::unique_ptr<game::DungeonMapScene> dungeon_map_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-ins for what the map objects ask of parts not built yet: the floor configuration's removal
-// chances (none: every object keeps its own) and the chest loot window (it reports the chest it was
-// opened for and closes at once, so the map goes on).
+// Stand-ins for what the map objects ask of parts not built yet: the chest loot window (it reports
+// the chest it was opened for and closes at once, so the map goes on).
 #include <memory>
 #include <vector>
 
@@ -9,13 +8,6 @@
 #include "engine/node.hpp"
 
 namespace app {
-
-class NoFloorOverrides final : public game::FloorRemovalChances {
-public:
-    game::RemovalOverrides removal_overrides() const override { return overrides; }
-    // Tests set these to play a floor configuration.
-    game::RemovalOverrides overrides;
-};
 
 class ChestWindowStandIn final : public eng::Node, public game::ChestLootWindow {
 public:

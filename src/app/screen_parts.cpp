@@ -26,7 +26,7 @@ std::unique_ptr<eng::Node> AppScreenParts::make_battle_screen() {
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_village_scene() {
-    return std::make_unique<VillageStandIn>(game_);
+    return std::make_unique<VillageStandIn>(game_, theme_);
 }
 
 std::unique_ptr<eng::Node> AppScreenParts::make_class_select_screen() {

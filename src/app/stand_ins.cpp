@@ -3,6 +3,7 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/signal_bus.hpp"
+#include "dungeon/exits/village_exit.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
 #include "engine/scene_tree.hpp"
@@ -22,7 +23,8 @@ constexpr float PANEL_MARGIN = 12;
 
 // ---- village --------------------------------------------------------------------------------------
 
-VillageStandIn::VillageStandIn(game::Game& game) : eng::Node2D("VillageStandIn"), game_(game) {
+VillageStandIn::VillageStandIn(game::Game& game, game::ThemeManager& theme)
+    : eng::Node2D("VillageStandIn"), game_(game) {
     auto* picture = add<eng::Sprite>("VillagePicture");
     picture->set_texture(PICTURE);
     picture->set_position(PICTURE_CENTRE);
@@ -32,6 +34,8 @@ VillageStandIn::VillageStandIn(game::Game& game) : eng::Node2D("VillageStandIn")
     hint->set_font_size(36);
     hint->set_color(TEXT_HIGH);
     hint->set_text_key("village_stand_in_embark");
+    exit_ = add<game::VillageExit>(game, theme, game::VillageExit::Kind::EMBARK);
+    exit_->set_position(EXIT_POSITION);
 }
 
 void VillageStandIn::ready() {
@@ -45,17 +49,8 @@ void VillageStandIn::process(double) {
     if (game_.game_manager().state.current_state() != State::EXPLORE) return;
     if (!tree()->input().is_action_just_released("interact")) return;
     embarked_ = true;
-    auto run = embark();
-    (void)run;  // owned by the village
-}
-
-eng::Task<> VillageStandIn::embark() {
-    // The village exit's wipe closes at the bottom of the screen; the floor's opens in the middle.
-    game::SignalBus& bus = game_.signal_bus();
-    bus.set_circle_wipe_bottom.emit();
-    bus.load_dungeon_screen.emit();
-    co_await bus.circle_wipe_in_finished;
-    bus.set_circle_wipe_middle.emit();
+    auto use = exit_->_on_interact_component_interacted();
+    (void)use;  // owned by the exit
 }
 
 // ---- minimap panels ---------------------------------------------------------------------------------

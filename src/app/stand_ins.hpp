@@ -10,19 +10,24 @@
 
 namespace game {
 class Game;
-}
+class ThemeManager;
+class VillageExit;
+}  // namespace game
 
 namespace app {
 
-// The village at night; "interact" embarks the way the village exit will.
+// The village at night with its exit; until the hero walks the village, "interact" anywhere uses
+// the exit.
 class VillageStandIn final : public eng::Node2D {
 public:
     static constexpr const char* PICTURE = "Village/village_view.png";
     static constexpr eng::Vec2 PICTURE_CENTRE{696, 420};
     static constexpr eng::Vec2 HINT_POSITION{96, 780};
     static constexpr eng::Vec2 HINT_SIZE{1200, 96};
+    static constexpr eng::Vec2 EXIT_POSITION{696, 680};
 
-    explicit VillageStandIn(game::Game& game);
+    // The exit's prompt takes its palette from `theme`, which must outlive the village.
+    VillageStandIn(game::Game& game, game::ThemeManager& theme);
     const char* type_name() const override { return "VillageStandIn"; }
 
 protected:
@@ -30,9 +35,8 @@ protected:
     void process(double delta) override;
 
 private:
-    eng::Task<> embark();
-
     game::Game& game_;
+    game::VillageExit* exit_ = nullptr;
     bool embarked_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class FloorEventManager;
 class FloorRoot;
 class FloorServices;
 class Game;
@@ -26,9 +27,10 @@ public:
 // and their cameras the on-screen region the enemies wander in.
 class DefaultDungeonMap final : public DungeonMapScene, public HeroBodyMaker, public ActorMaker {
 public:
-    // All four must outlive every root made; the lit view's rooms take their objects from
-    // `objects` (stand-in markers without one).
-    DefaultDungeonMap(Game& game, FloorServices& floor, ThemeManager& theme, MapObjectFactory* objects = nullptr);
+    // All must outlive every root made; the lit view's rooms take their objects from `objects`
+    // (stand-in markers without one), and the spawners the pool of `floor_events`' configuration.
+    DefaultDungeonMap(Game& game, FloorServices& floor, ThemeManager& theme, MapObjectFactory* objects = nullptr,
+                      const FloorEventManager* floor_events = nullptr);
     std::unique_ptr<FloorRoot> instantiate() override;
     std::unique_ptr<eng::Node2D> make_hero_body() override;
     std::unique_ptr<eng::Node2D> make_actor_spawner(const ChunkObject& object) override;

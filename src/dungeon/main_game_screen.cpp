@@ -11,6 +11,7 @@
 #include "core/game_progress.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/full_screen_message_layer.hpp"
 #include "dungeon/interaction/interact_listener.hpp"
 #include "dungeon/main_screen_parts.hpp"
@@ -61,12 +62,13 @@ void free_floor_roots(eng::Node* container) {
 }  // namespace
 
 MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene,
-                               ThemeManager& theme)
+                               ThemeManager& theme, FloorEventManager& floor_events)
     : eng::Node("MainGameScreen"),
       game_(game),
       parts_(parts),
       dungeon_map_packed_scene_(dungeon_map_packed_scene),
-      theme_(theme) {
+      theme_(theme),
+      floor_events_(floor_events) {
     set_scene_root(true);
     build_views();
     build_game_layer();
@@ -506,8 +508,8 @@ eng::Task<> MainGameScreen::load_first_time_intro_screen() {
     co_await fade_and_wait(FadeDirection::IN, "the introduction");
     message_layer_->hide_message();
     bus.full_screen_fade_out_requested.emit(SCREEN_FADE);
-    // The floor configuration's roll comes with the flavoured floors; the tutorial floor's layout
-    // is fixed by the generator meanwhile.
+    // Before the tutorial is complete the roll puts the tutorial floor's configuration in force.
+    floor_events_.roll_floor_config();
     bus.load_dungeon_screen.emit();
 }
 

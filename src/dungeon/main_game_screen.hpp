@@ -38,6 +38,7 @@ class Character;
 class CircleWipe;
 class CombatAlertCanvasLayer;
 class DungeonMapScene;
+class FloorEventManager;
 class FullScreenMessageLayer;
 class KeyBindContainer;
 class Game;
@@ -109,8 +110,9 @@ public:
         {"boss_window_focus", GlobalEnums::MainUIwindow::BOSS},
     }};
 
-    // The Game, the parts, the floor scene and the themes must outlive the screen.
-    MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene, ThemeManager& theme);
+    // The Game, the parts, the floor scene, the themes and the floor configurations must outlive the screen.
+    MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapScene& dungeon_map_packed_scene, ThemeManager& theme,
+                   FloorEventManager& floor_events);
     ~MainGameScreen() override;
     const char* type_name() const override { return "MainGameScreen"; }
 
@@ -196,6 +198,7 @@ private:
     MainScreenParts& parts_;
     DungeonMapScene& dungeon_map_packed_scene_;
     ThemeManager& theme_;
+    FloorEventManager& floor_events_;
 
     eng::Viewport* visibility_viewport_ = nullptr;
     eng::Viewport* fog_viewport_ = nullptr;

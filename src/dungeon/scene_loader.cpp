@@ -3,6 +3,7 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/hero/hero_actor.hpp"
 #include "dungeon/main_game_screen.hpp"
 #include "dungeon/view_effects/floor_camera.hpp"
@@ -16,11 +17,13 @@ namespace {
 constexpr std::string_view LOG = "SceneLoader";
 }
 
-SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme)
+SceneLoader::SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme,
+                         FloorEventManager& floor_events)
     : game_(game),
       parts_(parts),
       default_dungeon_map_(default_dungeon_map),
       theme_(theme),
+      floor_events_(floor_events),
       screen_shake_(game.signal_bus(), game.tree()) {}
 
 SceneLoader::~SceneLoader() = default;
@@ -40,7 +43,7 @@ void SceneLoader::load_main_with_dungeon_map(std::string_view new_scene_path, st
         eng::log_error(LOG, "No floor scene '" + std::string(dungeon_map) + "'; the current scene stays");
         return;
     }
-    auto screen = std::make_unique<MainGameScreen>(game_, parts_, default_dungeon_map_, theme_);
+    auto screen = std::make_unique<MainGameScreen>(game_, parts_, default_dungeon_map_, theme_, floor_events_);
     const bool tutorial_done = game_.game_progress().tutorial_floor_complete;
     screen->load_on_first_time_intro = !tutorial_done;
     screen->load_on_village = tutorial_done;
@@ -60,6 +63,10 @@ void SceneLoader::load_dungeon_map_with_seed(int new_seed, int map_size) {
 
 void SceneLoader::load_dungeon_map() {
     if (MainGameScreen* s = screen()) s->load_dungeon_map();
+}
+
+int SceneLoader::map_size_override() const {
+    return floor_events_.active_floor_config().map_size_override;
 }
 
 HeroActor* SceneLoader::floor_hero() const {

@@ -18,6 +18,7 @@ class Node;
 namespace game {
 
 class DungeonMapScene;
+class FloorEventManager;
 class Game;
 class HeroActor;
 class MainGameScreen;
@@ -27,8 +28,9 @@ class ThemeManager;
 class SceneLoader final : public DungeonScreenService, public eng::Object {
 public:
     // Built with the Game (before its run holder): touches nothing of it until a screen is loaded.
-    // The parts, the floor scene and the themes must outlive the loader.
-    SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme);
+    // The parts, the floor scene, the themes and the floor configurations must outlive the loader.
+    SceneLoader(Game& game, MainScreenParts& parts, DungeonMapScene& default_dungeon_map, ThemeManager& theme,
+                FloorEventManager& floor_events);
     ~SceneLoader() override;
 
     void load_main_with_dungeon_map(std::string_view new_scene_path, std::string_view dungeon_map) override;
@@ -40,8 +42,8 @@ public:
     // The map actor of the floor standing on the screen shown now.
     void disable_hero_movement() override;
     void enable_hero_movement() override;
-    // No floor configuration overrides the size until the flavoured floors exist.
-    int map_size_override() const override { return 0; }
+    // The size override of the floor configuration in force.
+    int map_size_override() const override;
     bool camera_panning() const override;
 
     // The main game screen in the tree now; null before the first load or once it is gone.
@@ -54,6 +56,7 @@ private:
     MainScreenParts& parts_;
     DungeonMapScene& default_dungeon_map_;
     ThemeManager& theme_;
+    FloorEventManager& floor_events_;
     MainGameScreen* screen_ = nullptr;
     std::weak_ptr<void> screen_life_;
     // The one screen shake, for as long as the game runs.

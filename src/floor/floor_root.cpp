@@ -125,6 +125,20 @@ void FloorRoot::build_fixed_rooms() {
     }
 }
 
+void FloorRoot::add_fixed_room_stairs() {
+    if (!objects_) return;
+    // Behind the boss, and at the far wall of the bagman's room; never an arrival point.
+    for (const FixedRoom& room : {BOSS_ROOM, TUTORIAL_ROOM}) {
+        const ChunkObject stairs{.kind = ChunkObjectKind::STAIRS, .tile = room.origin_tile + eng::Vec2i{4, 1}};
+        const eng::Vec2 at = tile_centre(stairs.tile);
+        std::unique_ptr<eng::Node2D> made = objects_->make_object(stairs, at);
+        if (!made) continue;
+        made->set_name(fmt::format("{}RoomStairs", room.name));
+        made->set_position(at);
+        lit_only_->add_child(std::move(made));
+    }
+}
+
 std::string FloorRoot::view_name() const {
     if (lit_version) return "lit";
     if (visibility_mask_version) return "mask";
@@ -195,6 +209,7 @@ void FloorRoot::ready() {
     if (is_lit_view() && hero_maker_)
         hero_ = static_cast<eng::Node2D*>(lit_only_->add_child(hero_maker_->make_hero_body()));
     if (is_lit_view() && actor_maker_) boss_->add_child(actor_maker_->make_boss_actor());
+    if (is_lit_view()) add_fixed_room_stairs();
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);

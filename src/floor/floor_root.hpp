@@ -178,6 +178,8 @@ protected:
 
 private:
     void build_fixed_rooms();
+    // Lit view: the way on out of the boss room and the bagman's room, from the object factory.
+    void add_fixed_room_stairs();
     FloorRequest floor_request() const;
     // The lit generator's announcement reaches every root; each handles the first one that comes
     // after its own generator finished, once.

@@ -13,6 +13,7 @@
 #include "core/resource_cache.hpp"
 #include "core/torchlight_manager.hpp"
 #include "dungeon/enemies/actor_spawner.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "enemies_world.hpp"
 #include "engine/area.hpp"
 #include "engine/sprite.hpp"
@@ -204,6 +205,36 @@ TEST(EnemySpawners, TheFloorsSpawnersLeaveRealActorsAndTheDrawFollowsTheWeights)
     w.driver->rng().queue_randf({24.0 / 99.0, 24.5 / 99.0});
     EXPECT_TRUE(game::ActorSpawner::removal_draw(w.driver->rng(), 25.0));
     EXPECT_FALSE(game::ActorSpawner::removal_draw(w.driver->rng(), 25.0));
+}
+
+// A flavour's pool stands in for the spawner's own; a spawner that ignores the floor's override
+// keeps its own. The draw 0 takes each pool's first scene.
+TEST(EnemySpawners, AFlavouredFloorsPoolReplacesTheSpawnersOwnUnlessItIgnoresTheOverride) {
+    EnemiesWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    game::FloorEventManager& floor_events = *w.services.floor_events();
+    floor_events.load_save_data({{"config_path", "FlavoredFloors/Configs/huge_floor_shadows_only"}});
+    ASSERT_TRUE(floor_events.active_floor_config().actor_pool);
+    const game::ActorSceneServices services{w.game(), w.grid(), *w.services.theme(), &floor_events};
+    struct Case {
+        bool ignore_floor_override;
+        game::EnemyKind expect;
+    };
+    for (const Case& c : {Case{false, game::EnemyKind::SHADOW}, Case{true, game::EnemyKind::GOBLIN}}) {
+        SCOPED_TRACE(c.ignore_floor_override);
+        auto spawner = std::make_unique<game::ActorSpawner>(services);
+        spawner->ignore_floor_override = c.ignore_floor_override;
+        w.driver->rng().queue_randf({0.9999, 0.0});  // kept, then the pool's first scene
+        auto* holder = w.hero()->parent()->add<eng::Node2D>("SpawnerHolder");
+        auto* placed = static_cast<game::ActorSpawner*>(holder->add_child(std::move(spawner)));
+        placed->spawn_actor();
+        ASSERT_EQ(holder->children().size(), 2u);
+        auto* actor = dynamic_cast<EnemyActor*>(holder->children().back().get());
+        ASSERT_TRUE(actor);
+        EXPECT_EQ(actor->character, c.expect);
+        holder->queue_free();
+        w.driver->step();
+    }
 }
 
 }  // namespace

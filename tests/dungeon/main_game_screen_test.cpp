@@ -101,7 +101,7 @@ TEST(MainGameScreen, OpensOnTheIntroductionTheVillageOrStraightOnTheDungeon) {
         ScreenWorld w;
         w.manager().set_hero();
         auto screen = std::make_unique<game::MainGameScreen>(w.game(), *w.services.parts(), *w.services.dungeon_map(),
-                                                             *w.services.theme());
+                                                             *w.services.theme(), *w.services.floor_events());
         w.driver->root()->add_child(std::move(screen));
         EXPECT_TRUE(w.driver->saw("circle_wipe_in"));
         EXPECT_FALSE(w.driver->saw("load_village_screen"));

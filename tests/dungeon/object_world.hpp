@@ -15,6 +15,12 @@
 
 namespace dungeon_test {
 
+// Removal chances a test sets, in place of the floor configuration's.
+struct SetFloorOverrides final : game::FloorRemovalChances {
+    game::RemovalOverrides removal_overrides() const override { return overrides; }
+    game::RemovalOverrides overrides;
+};
+
 struct ObjectWorld : ScreenWorld {
     // The sounds asked for are recorded.
     ObjectWorld() : ScreenWorld({}, {.recording_audio = true}) {}
@@ -65,7 +71,8 @@ struct ObjectWorld : ScreenWorld {
     // Past a prompt's slide out, which hides it at its end.
     void until_prompt_slid() { driver->run_for(game().c_pan().interactive_popup_woosh_duration + 0.05); }
     game::ConsumableInventory& consumables() { return *manager().hero->consumable_inventory; }
-    app::NoFloorOverrides& overrides() { return services.floor_overrides(); }
+    SetFloorOverrides& overrides() { return floor_overrides; }
+    SetFloorOverrides floor_overrides;
 };
 
 }  // namespace dungeon_test

@@ -10,6 +10,7 @@
 #include "core/character.hpp"
 #include "core/inventory.hpp"
 #include "core/wallet.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/interaction/interact_component.hpp"
 #include "dungeon/objects/door.hpp"
 #include "dungeon/objects/usable_objects.hpp"
@@ -129,7 +130,7 @@ TEST(ObjectsWithTheHero, HeStepsOntoAGoldPileAndTakesIt) {
     ASSERT_TRUE(w.into_dungeon());
     ASSERT_TRUE(place_alone(w, "right"));
     w.audio().clear_calls();
-    auto* pile = place(w, std::make_unique<game::GoldPile>(w.game(), *w.services.theme(), w.services.floor_overrides()),
+    auto* pile = place(w, std::make_unique<game::GoldPile>(w.game(), *w.services.theme(), *w.services.floor_events()),
                        w.hero()->global_position() + eng::Vec2{TILE, 0});
     game::InteractComponent* component = pile->interact_component();
     EXPECT_FALSE(component->in_range());

@@ -52,7 +52,8 @@ TEST(RefusedFloor, AFloorThatCannotStandReturnsThePlayerToTheVillageWithTheWipeO
     w.progress().v1_current_floor = 3;
     w.manager().set_hero();
     RefusingDungeonMap refusing(w.game(), w.services.floor());
-    auto made = std::make_unique<game::MainGameScreen>(w.game(), *w.services.parts(), refusing, *w.services.theme());
+    auto made = std::make_unique<game::MainGameScreen>(w.game(), *w.services.parts(), refusing, *w.services.theme(),
+                                                       *w.services.floor_events());
     game::MainGameScreen* screen = static_cast<game::MainGameScreen*>(w.driver->root()->add_child(std::move(made)));
     // Neither flag: straight into a new floor, behind a closed wipe.
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("village_screen_loaded"); }, 60.0))

@@ -10,6 +10,7 @@
 namespace game {
 
 class EnemyActor;
+class FloorEventManager;
 class Game;
 class MasterGridManager;
 class ThemeManager;
@@ -32,6 +33,8 @@ struct ActorSceneServices {
     Game& game;
     MasterGridManager& grid;
     ThemeManager& theme;
+    // The floor configuration in force may hand the spawners its pool; none: they keep their own.
+    const FloorEventManager* floor_events = nullptr;
 };
 
 // A new actor of the scene, not yet in the tree; null for a path that is no actor scene.

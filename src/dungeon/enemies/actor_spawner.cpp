@@ -6,6 +6,7 @@
 #include "core/resource_cache.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/enemies/enemy_actor.hpp"
+#include "dungeon/floor_events/floor_event_manager.hpp"
 #include "engine/console.hpp"
 #include "engine/random.hpp"
 
@@ -34,9 +35,12 @@ void ActorSpawner::spawn_actor() {
 void ActorSpawner::spawn_actor(eng::Vec2 new_position) {
     if (spawned_ || is_queued_for_deletion() || !parent()) return;
     spawned_ = true;
-    // No floor flavour overrides the pool yet, so ignore_floor_override has nothing to ignore.
-    if (!removed_ && actor_pool) {
-        if (const auto scene = actor_pool->get_random_actor(services_.game.rng())) {
+    // A flavoured floor's pool stands in for the spawner's own unless the spawner keeps its own.
+    std::shared_ptr<const ActorPool> pool = actor_pool;
+    if (!ignore_floor_override && services_.floor_events)
+        if (const auto& floor_pool = services_.floor_events->active_floor_config().actor_pool) pool = floor_pool;
+    if (!removed_ && pool) {
+        if (const auto scene = pool->get_random_actor(services_.game.rng())) {
             if (auto actor = instantiate_actor(services_, *scene)) {
                 actor->set_position(new_position);
                 parent()->add_child(std::move(actor));
