@@ -23,12 +23,13 @@
 #include "floor/floor_services.hpp"
 #include "floor/master_grid_manager.hpp"
 #include "floor_scene.hpp"
+#include "seven_floor_start.hpp"
 
 namespace {
 
 constexpr int FLOOR_SEED = 777;
 constexpr int CHASERS = 30;
-constexpr double TICK = 1.0 / 60.0;
+using bench_support::TICK;
 
 struct ChaseScene {
     bench_support::ScratchDir scratch;
@@ -45,38 +46,13 @@ struct ChaseScene {
         o.data_dir = scratch.path;
         o.services = services.factories();
         game = std::make_unique<game::Game>(tree, std::move(o));
-        tree.step(TICK);
-        game->game_progress().tutorial_floor_complete = true;
-        game->game_manager().set_hero();
-        game->game_manager().new_run();
-        auto& loader = static_cast<game::SceneLoader&>(game->dungeon_screens());
-        loader.load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
-        game::SignalBus& bus = game->signal_bus();
-        const auto exploring = [&] {
-            return game->game_manager().state.current_state() == game::GameState::State::EXPLORE;
-        };
-        frames_until(exploring);
-        bus.load_dungeon_screen.emit();
-        frames_until([&] { return loader.floor_hero() && exploring(); });
-        bool closed = false;
-        eng::ScopedConnection c = bus.circle_wipe_in_finished.connect([&] { closed = true; });
-        bus.circle_wipe_in.emit();
-        frames_until([&] { return closed; });
-        game->game_progress().v1_current_floor += 1;
-        loader.screen()->load_dungeon_map_with_seed(FLOOR_SEED, 7);
-        frames_until([&] { return loader.floor_hero() && loader.floor_hero()->camera() && exploring(); });
-        hero = loader.floor_hero();
-        for (int i = 0; i < 90; ++i) tree.step(TICK);
+        hero = bench_support::enter_seven_by_seven_floor(tree, *game, FLOOR_SEED);
         // No touch may end the run of steps.
         game->c_pan().dev_mode = true;
         gather_chasers();
     }
     ~ChaseScene() {
         while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
-    }
-    template <class Pred>
-    void frames_until(Pred pred) {
-        for (int i = 0; i < 120 * 60 && !pred(); ++i) tree.step(TICK);
     }
     // The floor's actors (more made beside them when the floor holds fewer than 30), put on the open
     // tiles nearest the hero outside his own, within three tiles.

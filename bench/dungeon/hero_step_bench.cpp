@@ -22,11 +22,12 @@
 #include "engine/input.hpp"
 #include "engine/scene_tree.hpp"
 #include "floor_scene.hpp"
+#include "seven_floor_start.hpp"
 
 namespace {
 
 constexpr int HERO_SEED = 777;
-constexpr double TICK = 1.0 / 60.0;
+using bench_support::TICK;
 
 // The hero standing on a 7 x 7 floor in play.
 struct HeroScene {
@@ -43,38 +44,11 @@ struct HeroScene {
         o.data_dir = scratch.path;
         o.services = services.factories();
         game = std::make_unique<game::Game>(tree, std::move(o));
-        tree.step(TICK);
-        game->game_progress().tutorial_floor_complete = true;
-        game->game_progress().tutorial_npc_intro_dialogue_finished = true;  // no tutorial-end dialog
-        game->game_manager().set_hero();
-        game->game_manager().new_run();
-        auto& loader = static_cast<game::SceneLoader&>(game->dungeon_screens());
-        loader.load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
-        game::SignalBus& bus = game->signal_bus();
-        const auto exploring = [&] {
-            return game->game_manager().state.current_state() == game::GameState::State::EXPLORE;
-        };
-        frames_until(exploring);
-        bus.load_dungeon_screen.emit();
-        frames_until([&] { return loader.floor_hero() && exploring(); });
-        // Down the stairs to a 7 x 7 floor, as the stairs do it.
-        bool closed = false;
-        eng::ScopedConnection c = bus.circle_wipe_in_finished.connect([&] { closed = true; });
-        bus.circle_wipe_in.emit();
-        frames_until([&] { return closed; });
-        game->game_progress().v1_current_floor += 1;
-        loader.screen()->load_dungeon_map_with_seed(HERO_SEED, 7);
-        frames_until([&] { return loader.floor_hero() && loader.floor_hero()->camera() && exploring(); });
-        hero = loader.floor_hero();
-        for (int i = 0; i < 90; ++i) tree.step(TICK);
+        hero = bench_support::enter_seven_by_seven_floor(tree, *game, HERO_SEED);
         game->torchlight().set_current_torchlight(game->torchlight().max_torchlight());
     }
     ~HeroScene() {
         while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
-    }
-    template <class Pred>
-    void frames_until(Pred pred) {
-        for (int i = 0; i < 120 * 60 && !pred(); ++i) tree.step(TICK);
     }
     // Holds the walking direction, turning round at a wall (left <-> right, then up <-> down). The
     // probe is read only when the hero may step, as the hero reads it himself.
