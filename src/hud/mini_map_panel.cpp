@@ -44,6 +44,10 @@ MiniMapPanel::MiniMapPanel(Game& game, ThemeManager& theme)
     minimap_container_ = column->add<WindowSubFrame>(game, theme, WindowSubFrame::MINIMAP, make_minimap_flyout());
     minimap_grid_ = minimap_container_->set_content<MinimapGrid>(game);
 
+    // The map window has the player's attention when the screen opens, so this one starts in the
+    // background state; without a state its tone-coloured texts would show their raw marker colours.
+    theme_.apply_state(*this, ThemeManager::INACTIVE);
+
     SignalBus& bus = game.signal_bus();
     bus.main_ui_window_focus.connect([this](GlobalEnums::MainUIwindow w) { on_main_ui_window_focus(w); }, this);
     bus.set_character_panel_info_visible.connect([this](bool v) { on_set_character_panel_info_visible(v); }, this);

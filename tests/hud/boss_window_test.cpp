@@ -130,6 +130,8 @@ TEST(BossWindowFocus, TheBossWindowLightsThePanelAndFocusesTheFloorTrackAnyOther
         WindowSubFrame& minimap = *w.panel->minimap_container();
         w.driver->step();
         w.driver->clear_events();
+        // The map window has the attention at first: the panel starts in the background state.
+        EXPECT_EQ(w.theme->state_of(*w.panel), "inactive");
 
         w.bus().main_ui_window_focus.emit(Window::BOSS);
         EXPECT_EQ(w.theme->state_of(*w.panel), "active");
