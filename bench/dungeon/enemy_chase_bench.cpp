@@ -52,7 +52,7 @@ struct ChaseScene {
         gather_chasers();
     }
     ~ChaseScene() {
-        while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
+        tree.remove_scenes();
     }
     // The floor's actors (more made beside them when the floor holds fewer than 30), put on the open
     // tiles nearest the hero outside his own, within three tiles.

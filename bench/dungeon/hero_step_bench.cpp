@@ -48,7 +48,7 @@ struct HeroScene {
         game->torchlight().set_current_torchlight(game->torchlight().max_torchlight());
     }
     ~HeroScene() {
-        while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
+        tree.remove_scenes();
     }
     // Holds the walking direction, turning round at a wall (left <-> right, then up <-> down). The
     // probe is read only when the hero may step, as the hero reads it himself.
@@ -70,9 +70,12 @@ void BM_HeroIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroIdleFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_HeroWalkingFrame(benchmark::State& state) {
+// Frames with the walk key held, and how many steps they made: at the real pace, or in developer
+// mode (a step every tick).
+void measure_walking_frames(benchmark::State& state, bool dev_mode) {
     eng::set_console_quiet(true);
     HeroScene scene;
+    scene.game->c_pan().dev_mode = dev_mode;
     const int steps_before = scene.game->game_progress().steps_taken_this_run;
     for (auto _ : state) {
         scene.hold_walk();
@@ -83,21 +86,14 @@ void BM_HeroWalkingFrame(benchmark::State& state) {
         static_cast<double>(state.iterations());
     eng::set_console_quiet(false);
 }
+
+void BM_HeroWalkingFrame(benchmark::State& state) {
+    measure_walking_frames(state, false);
+}
 BENCHMARK(BM_HeroWalkingFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HeroStepFrame(benchmark::State& state) {
-    eng::set_console_quiet(true);
-    HeroScene scene;
-    scene.game->c_pan().dev_mode = true;
-    const int steps_before = scene.game->game_progress().steps_taken_this_run;
-    for (auto _ : state) {
-        scene.hold_walk();
-        scene.tree.step(TICK);
-    }
-    state.counters["steps_per_frame"] =
-        static_cast<double>(scene.game->game_progress().steps_taken_this_run - steps_before) /
-        static_cast<double>(state.iterations());
-    eng::set_console_quiet(false);
+    measure_walking_frames(state, true);
 }
 BENCHMARK(BM_HeroStepFrame)->Unit(benchmark::kMicrosecond);
 

@@ -54,7 +54,7 @@ struct ScreenScene {
         run_until([&] { return state() == State::EXPLORE; });
     }
     ~ScreenScene() {
-        while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
+        tree.remove_scenes();
     }
     State state() const { return game->game_manager().state.current_state(); }
     template <class Pred>

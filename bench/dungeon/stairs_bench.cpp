@@ -57,7 +57,7 @@ struct StairsScene {
         run_until([&] { return state() == State::EXPLORE; });
     }
     ~StairsScene() {
-        while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
+        tree.remove_scenes();
     }
     State state() const { return game->game_manager().state.current_state(); }
     template <class Pred>

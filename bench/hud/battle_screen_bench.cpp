@@ -76,7 +76,7 @@ struct BattleScene {
         run.set_game_speed(game::GlobalEnums::SpeedOptions::INCREASE);  // 0.5 -> 0.1
     }
     ~BattleScene() {
-        while (eng::Node* n = tree.root()->child(0)) tree.root()->remove_child(n);
+        tree.remove_scenes();
     }
     State state() const { return game->game_manager().state.current_state(); }
     template <class Pred>

@@ -164,7 +164,7 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
         if (!trace_ok) eng::log_error("Game", "cannot write the event trace " + opts.trace_events);
     }
     // The screens' off-screen views hold textures of the window's renderer, so they go before it.
-    while (eng::Node* scene = tree.root()->child(0)) tree.root()->remove_child(scene);
+    tree.remove_scenes();
     tree.gui().set_renderer(nullptr);  // the window and its renderer go first
     eng::log_info("Game", "quit after " + std::to_string(tree.frame()) + " frames");
     if (tree.quit_requested()) return tree.exit_code();

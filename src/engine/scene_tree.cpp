@@ -59,6 +59,10 @@ SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     root_->propagate_ready();
 }
 
+void SceneTree::remove_scenes() {
+    while (Node* scene = root_->child(0)) root_->remove_child(scene);
+}
+
 SceneTree::~SceneTree() {
     exiting_.push_back(root_.get());
     root_->propagate_exit();

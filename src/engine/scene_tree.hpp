@@ -60,6 +60,9 @@ public:
     static SceneTree* current();
 
     Node* root() const { return root_.get(); }
+    // Takes every scene under the root out of the tree and destroys it now, so a program or a test
+    // can end its screens while the services they reach (and the renderer their views hold) stand.
+    void remove_scenes();
 
     // Runs one frame of `delta` seconds.
     void step(double delta);

@@ -126,7 +126,7 @@ struct UiTest : ::testing::Test {
     }
     // Empties the tree while the test's fixture members, which listeners may write to, still live.
     void TearDown() override {
-        while (tree.root()->child_count() > 0) tree.root()->remove_child(tree.root()->child(0));
+        tree.remove_scenes();
     }
     eng::Input& input() { return tree.input(); }
     eng::Gui& gui() { return tree.gui(); }

@@ -48,7 +48,7 @@ struct UiPixels : ::testing::Test {
     void TearDown() override {
         if (shot) SDL_FreeSurface(shot);
         tree.gui().set_renderer(nullptr);
-        while (tree.root()->child_count() > 0) tree.root()->remove_child(tree.root()->child(0));
+        tree.remove_scenes();
         win.reset();
         fs::remove_all(dir);
     }

@@ -27,8 +27,7 @@ std::unique_ptr<GameDriver> GameDriver::with_game(game::GameOptions options,
 GameDriver::~GameDriver() {
     // The screens leave the tree while the game they serve still stands, as the game binary does:
     // their areas and nodes still report their exits, and those reach the game's services.
-    if (tree_)
-        while (eng::Node* scene = tree_->root()->child(0)) tree_->root()->remove_child(scene);
+    if (tree_) tree_->remove_scenes();
     game_.reset();
     data_dir_.reset();
 }
