@@ -4,6 +4,7 @@
 
 #include "app/first_screen.hpp"
 #include "app/object_stand_ins.hpp"
+#include "app/scene_registry.hpp"
 #include "app/screen_parts.hpp"
 #include "audio/audio_manager.hpp"
 #include "core/resource_cache.hpp"
@@ -76,7 +77,9 @@ game::ServiceFactories GameServices::factories() {
     f.dungeon_screens = [this](game::Game& game) -> std::unique_ptr<game::DungeonScreenService> {
         // Built once the resources are: the themes take their state records from them.
         theme_ = std::make_unique<game::ThemeManager>(game.resources());
-        parts_ = std::make_unique<AppScreenParts>(game, *theme_, options_.mobile);
+        SceneContext context{game, *theme_, scenes_, *this};
+        register_all_scenes(context);
+        parts_ = std::make_unique<AppScreenParts>(game, *theme_, scenes_, options_.mobile);
         floor_events_ = std::make_unique<game::FloorEventManager>(game);
         map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_events_, *chest_window_);
         // The stairs and the portal first; every other object from the dungeon objects.

@@ -7,6 +7,7 @@
 #include "core/game.hpp"
 #include "engine/media/audio/audio_mixer.hpp"
 #include "floor/floor_services.hpp"
+#include "ui/scene_catalogue.hpp"
 
 namespace eng {
 class AudioDevice;
@@ -52,6 +53,8 @@ public:
     game::FloorEventManager* floor_events() const { return floor_events_.get(); }
     // What the chests open until the chest window exists.
     ChestWindowScene& chest_window() { return *chest_window_; }
+    // The scenes of the screens above the map, filled when the Game's screens are made.
+    game::SceneCatalogue& scenes() { return scenes_; }
 
 private:
     CompositionOptions options_;
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<eng::AudioDevice> device_;
     std::unique_ptr<eng::HttpClient> http_;
     game::FloorServices floor_;
+    game::SceneCatalogue scenes_;
     // Made with the Game (they hold on to it or to its resources).
     std::unique_ptr<game::ThemeManager> theme_;
     std::unique_ptr<AppScreenParts> parts_;

@@ -5,6 +5,7 @@
 // which the composition root implements. Each call makes a new part the screen then owns; a null
 // part (one not built yet) is skipped.
 #include <memory>
+#include <string_view>
 
 namespace eng {
 class Node;
@@ -33,6 +34,8 @@ public:
     virtual std::unique_ptr<eng::Node> make_death_summary() = 0;
     // The on-screen touch controls, a layer of their own over the screen; none where not wanted.
     virtual std::unique_ptr<eng::Node> make_touch_controls() { return nullptr; }
+    // Any other scene of the layers above by its path ("UI/SideBar/side_bar"); null when none is built.
+    virtual std::unique_ptr<eng::Node> make_scene(std::string_view /*path*/) { return nullptr; }
 };
 
 }  // namespace game
