@@ -122,6 +122,16 @@ TEST(ChestWindow, ASwapCancelledThenSkippedPaysGoldAndLeavesTheBag) {
     EXPECT_FALSE(window->offer_swap_marker(2)->is_visible());
     EXPECT_NE(w.manager().temp_item, nullptr) << "waits until the window closes";
 
+    // Another offer taken starts the swap again with that item; each pick is reported.
+    w.take(*window, 0);
+    EXPECT_TRUE(w.manager().item_swap);
+    EXPECT_EQ(w.manager().temp_item, window->items()[0]);
+    EXPECT_TRUE(w.bag->button(0)->has_focus());
+    EXPECT_EQ(w.requests.of("item_selected").size(), 2u);
+    w.bus().item_swap_cancelled.emit();
+    w.driver->step();
+    EXPECT_TRUE(window->offer_button(0)->has_focus());
+
     const std::int64_t gold = w.game().wallet().gold();
     window->exit_button()->grab_focus();
     EXPECT_TRUE(window->exit_text()->is_visible());

@@ -11,6 +11,7 @@
 #include "core/item.hpp"
 #include "core/signal_bus.hpp"
 #include "engine/gui.hpp"
+#include "engine/material.hpp"
 #include "engine/scene_tree.hpp"
 #include "hud/items/item_selection.hpp"
 #include "ui/theme_manager.hpp"
@@ -62,7 +63,9 @@ void ItemBag::build_slot(int i, eng::Control& grid) {
     s.button->add_to_group(ITEM_BUTTON);
     s.button->set_custom_minimum_size({BUTTON_SIDE, BUTTON_SIDE});
     s.button->set_font_size(TEXT_FONT_SIZE);
-    style_button(*s.button);
+    style_slot_button(*s.button);
+    // Its own palette, so the swap's focus shows on the button alone.
+    s.button->set_material(std::make_shared<eng::Material>());
     s.unlocked = s.button->add<eng::AnimatedSprite>("unlocked");
     s.unlocked->set_frames(frames_playing_once(UNLOCK_SHEET, UNLOCK_ANIMATION));
     s.unlocked->set_position({BUTTON_SIDE / 2, BUTTON_SIDE / 2});
@@ -75,20 +78,6 @@ void ItemBag::build_slot(int i, eng::Control& grid) {
     s.slot = s.button->add<ItemSelection>(theme_);
     s.slot->add_to_group(ITEM_SLOT);
     s.slot->set_position({(BUTTON_SIDE - ItemSelection::SIDE) / 2, (BUTTON_SIDE - ItemSelection::SIDE) / 2});
-}
-
-void ItemBag::style_button(eng::Button& button) {
-    auto frame = [](int n) {
-        eng::StyleBox style;
-        style.texture = SLOT_PICTURE;
-        style.region = {{n * SLOT_FRAME_SIDE, 0}, {SLOT_FRAME_SIDE, SLOT_FRAME_SIDE}};
-        style.margins = {SLOT_PATCH, SLOT_PATCH, SLOT_PATCH, SLOT_PATCH};
-        return style;
-    };
-    for (eng::ButtonState s : {eng::ButtonState::NORMAL, eng::ButtonState::PRESSED, eng::ButtonState::DISABLED})
-        button.add_theme_style_override(eng::button_state_name(s), frame(0));
-    for (eng::ButtonState s : {eng::ButtonState::HOVER, eng::ButtonState::FOCUS})
-        button.add_theme_style_override(eng::button_state_name(s), frame(1));
 }
 
 void ItemBag::ready() {

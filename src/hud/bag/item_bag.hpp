@@ -24,9 +24,6 @@ public:
     static constexpr int SEPARATION = 8;
     static constexpr float BUTTON_SIDE = 104;
     static constexpr int TEXT_FONT_SIZE = 16;
-    static constexpr const char* SLOT_PICTURE = "UI/ItemSelection/slot_frame.png";
-    static constexpr float SLOT_FRAME_SIDE = 48;
-    static constexpr float SLOT_PATCH = 12;
     static constexpr const char* UNLOCK_SHEET = "UI/ItemSelection/slot_unlock.png";
     static constexpr const char* UNLOCK_ANIMATION = "unlock";
     static constexpr const char* SELECTED_PICTURE = "UI/ItemSelection/slot_selected.png";
@@ -63,8 +60,6 @@ private:
     void build_slot(int i, eng::Control& grid);
     void set_usable(Slot& s);
     void set_locked(Slot& s);
-    // The slot frame picture for every state of the button: frame 0 at rest, 1 under the focus.
-    static void style_button(eng::Button& button);
     void connect_slot(int i);
 
     // Hover and focus of slot i; `focus` tells a focus change from the pointer's.

@@ -131,6 +131,7 @@ void ItemInfoCard::build_stat_rows() {
 
 void ItemInfoCard::build_ability_box() {
     auto* heading = add_box<eng::HBoxContainer>(*ability_container, "AbilityHeading");
+    heading->add_theme_constant_override("separation", SEPARATION);
     ability_name_ = add_label(*heading, "AbilityName", YELLOW);
     ability_level_ = add_label(*heading, "AbilityLevel", CYAN);
     ability_amount_ = add_label(*heading, "AbilityAmountCurrent", CYAN);
@@ -141,7 +142,8 @@ void ItemInfoCard::build_ability_box() {
     ability_description_ = add_box<eng::RichTextLabel>(*ability_container, "AbilityDescription");
     ability_description_->set_font_size(TEXT_FONT_SIZE);
     ability_description_->set_color(CYAN);
-    ability_description_->set_custom_minimum_size({WIDTH - 2 * MARGIN, 0});
+    // Rich text takes no height of its own: room for the longest ability texts.
+    ability_description_->set_custom_minimum_size({WIDTH - 2 * MARGIN, DESCRIPTION_HEIGHT});
 }
 
 void ItemInfoCard::setup_item_selection_info(std::shared_ptr<Item> item, int owned_level, bool show_upgrade) {

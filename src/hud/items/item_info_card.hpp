@@ -26,6 +26,7 @@ public:
     static constexpr int NAME_FONT_SIZE = 24;
     static constexpr int TEXT_FONT_SIZE = 16;
     static constexpr float ICON_SIDE = 24;
+    static constexpr float DESCRIPTION_HEIGHT = 72;
 
     static constexpr eng::Color MAGENTA{1, 0, 1, 1};
     static constexpr eng::Color CYAN{0, 1, 1, 1};

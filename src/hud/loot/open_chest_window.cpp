@@ -146,6 +146,7 @@ void OpenChestWindow::build_exit(eng::Control& column) {
     exit_.button->set_text_key("open_chest_skip");
     exit_.button->set_font_size(TEXT_FONT_SIZE);
     exit_.button->set_custom_minimum_size({200, 56});
+    style_slot_button(*exit_.button);
     exit_.button->set_focus_mode(eng::FocusMode::ALL);
     exit_.arrow = add_picture(*exit_.button, "SelectedArrow", ARROW_PICTURE);
     exit_.arrow->set_position({-ARROW_SIDE - 4, 16});
