@@ -15,6 +15,7 @@
 #include "engine/input_script.hpp"
 #include "engine/media/sdl_input.hpp"
 #include "engine/media/sdl_platform.hpp"
+#include "engine/media/sdl_system_pointer.hpp"
 #include "engine/media/window.hpp"
 #include "engine/null_renderer.hpp"
 #include "engine/platform.hpp"
@@ -100,6 +101,11 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     CompositionOptions composition;
     composition.audio_device = !opts.headless;
     composition.mobile = platform->is_mobile();
+    composition.platform = platform.get();
+    std::unique_ptr<eng::SystemPointer> pointer;
+    if (window) pointer = std::make_unique<eng::SdlSystemPointer>();
+    else pointer = std::make_unique<eng::NullSystemPointer>();
+    composition.system_pointer = pointer.get();
     GameServices services(composition);
     game::GameOptions game_options;
     game_options.data_dir = opts.data_dir;
