@@ -92,8 +92,10 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     }
     // What the screens ask of the machine (browser, device, window mode); they take it by reference.
     std::unique_ptr<eng::Platform> platform;
-    if (window) platform = std::make_unique<eng::SdlPlatform>(*window);
-    else platform = std::make_unique<eng::NullPlatform>();
+    if (window)
+        platform = std::make_unique<eng::SdlPlatform>(*window);
+    else
+        platform = std::make_unique<eng::NullPlatform>();
 
     // After the tree and the window, so it goes first: the services hold on to the tree's input
     // and frame loop.
@@ -103,8 +105,10 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     composition.mobile = platform->is_mobile();
     composition.platform = platform.get();
     std::unique_ptr<eng::SystemPointer> pointer;
-    if (window) pointer = std::make_unique<eng::SdlSystemPointer>();
-    else pointer = std::make_unique<eng::NullSystemPointer>();
+    if (window)
+        pointer = std::make_unique<eng::SdlSystemPointer>();
+    else
+        pointer = std::make_unique<eng::NullSystemPointer>();
     composition.system_pointer = pointer.get();
     GameServices services(composition);
     game::GameOptions game_options;
@@ -135,8 +139,10 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     }
 
     std::unique_ptr<eng::Clock> clock;
-    if (opts.headless) clock = std::make_unique<eng::VirtualClock>();
-    else clock = std::make_unique<eng::RealClock>();
+    if (opts.headless)
+        clock = std::make_unique<eng::VirtualClock>();
+    else
+        clock = std::make_unique<eng::RealClock>();
 
     // A script plays its lines at their game times, and the run ends once the last one has been
     // handled (and --run-for seconds after it, when given).
@@ -156,7 +162,8 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
 
     bool shot_ok = true;
     if (!opts.screenshot.empty()) {
-        if (window) shot_ok = window->save_screenshot(opts.screenshot);
+        if (window)
+            shot_ok = window->save_screenshot(opts.screenshot);
         else {
             eng::log_error("Game", "--screenshot needs a window");
             shot_ok = false;

@@ -98,7 +98,8 @@ void ItemCompendium::_build_grid() {
         auto* button = grid_->add<MenuButton>("ItemButton" + std::to_string(i), "");
         button->set_custom_minimum_size(CELL_SIZE);
         if (unlocks.is_unlocked(path)) {
-            if (std::shared_ptr<Item> item = make_item(game_.resources(), path, 1); item && !item->info.texture.empty()) {
+            if (std::shared_ptr<Item> item = make_item(game_.resources(), path, 1);
+                item && !item->info.texture.empty()) {
                 auto* picture = button->add<eng::TextureRect>("Picture");
                 picture->set_texture(item->info.texture);
                 picture->set_stretch_mode(eng::StretchMode::KEEP_CENTERED);

@@ -233,8 +233,10 @@ void PauseMenu::hide_menu() {
     if (manager.state.current_state() == State::ESC_MENU)
         manager.state.set_current_state(previous_state_.value_or(State::EXPLORE));
     previous_state_.reset();
-    if (eng::Control* c = previous_focus_.get(); c && c->is_visible_in_tree()) c->grab_focus();
-    else if (resume_->has_focus()) resume_->release_focus();
+    if (eng::Control* c = previous_focus_.get(); c && c->is_visible_in_tree())
+        c->grab_focus();
+    else if (resume_->has_focus())
+        resume_->release_focus();
     root_->set_mouse_filter(eng::MouseFilter::IGNORE);
     sounds_.arm();
     tree()->set_paused(false);
@@ -250,24 +252,24 @@ bool PauseMenu::dispatch_escape(eng::InputEvent& ev) {
     if (open_compendium()) return false;
     SignalBus& bus = game_.signal_bus();
     switch (manager.current_esc_state) {
-    case ESCState::WINDOW:
-        bus.close_all_ui_requested.emit();
-        bus.main_ui_window_focus.emit(GlobalEnums::MainUIwindow::DUNGEON);
-        manager.current_esc_state = ESCState::NONE;
-        break;
-    case ESCState::ESC_MENU:
-        bus.esc_menu_close_requested.emit();
-        manager.current_esc_state = ESCState::NONE;
-        break;
-    case ESCState::LOOT_SWAP:
-        bus.item_swap_cancelled.emit();
-        manager.current_esc_state = ESCState::NONE;
-        break;
-    case ESCState::NONE:
-        if (manager.current_screen() == Screen::TITLE) return false;
-        bus.esc_menu_open_requested.emit();
-        manager.current_esc_state = ESCState::ESC_MENU;
-        break;
+        case ESCState::WINDOW:
+            bus.close_all_ui_requested.emit();
+            bus.main_ui_window_focus.emit(GlobalEnums::MainUIwindow::DUNGEON);
+            manager.current_esc_state = ESCState::NONE;
+            break;
+        case ESCState::ESC_MENU:
+            bus.esc_menu_close_requested.emit();
+            manager.current_esc_state = ESCState::NONE;
+            break;
+        case ESCState::LOOT_SWAP:
+            bus.item_swap_cancelled.emit();
+            manager.current_esc_state = ESCState::NONE;
+            break;
+        case ESCState::NONE:
+            if (manager.current_screen() == Screen::TITLE) return false;
+            bus.esc_menu_open_requested.emit();
+            manager.current_esc_state = ESCState::ESC_MENU;
+            break;
     }
     ev.set_handled();
     return true;

@@ -243,8 +243,10 @@ eng::Task<> TitleScreen::drift(eng::Control* layer, double every) {
 eng::Task<> TitleScreen::focus_after_entry() {
     co_await eng::next_frame();
     apply_continue_rule();
-    if (continue_->is_disabled()) new_game_->grab_focus();
-    else continue_->grab_focus();
+    if (continue_->is_disabled())
+        new_game_->grab_focus();
+    else
+        continue_->grab_focus();
 }
 
 bool TitleScreen::continue_allowed() const {
