@@ -17,7 +17,9 @@
 #include "engine/console.hpp"
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
+#include "engine/platform.hpp"
 #include "engine/settings.hpp"
+#include "engine/system_pointer.hpp"
 #include "ui/animator.hpp"
 #include "ui/fonts/font_manager.hpp"
 #include "ui/theme_manager.hpp"
@@ -45,6 +47,10 @@ GameServices::GameServices(CompositionOptions options)
     : options_(options),
       floor_(game::ResourceCache::default_res_root()),
       chest_window_(std::make_unique<ChestWindowScene>(scenes_)) {
+    if (!options_.platform) own_platform_ = std::make_unique<eng::NullPlatform>(options_.mobile);
+    if (!options_.system_pointer) own_pointer_ = std::make_unique<eng::NullSystemPointer>();
+    platform_ = options_.platform ? options_.platform : own_platform_.get();
+    system_pointer_ = options_.system_pointer ? options_.system_pointer : own_pointer_.get();
     if (options_.audio_device && has_sound_card()) {
         device_ = std::make_unique<eng::AudioDevice>(mixer_);
         // A card that will not open is reported; the mixer then carries on unheard.
@@ -91,8 +97,8 @@ game::ServiceFactories GameServices::factories() {
     };
     f.fonts = game::FontManager::factory();
     if (options_.first_screen)
-        f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
-            return std::make_unique<FirstScreen>(game);
+        f.village_screens = [this](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
+            return std::make_unique<FirstScreen>(game, scenes_, *system_pointer_);
         };
     return f;
 }
