@@ -12,6 +12,7 @@
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/exits/exit_object_factory.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
+#include "dungeon/npcs/npc_object_factory.hpp"
 #include "dungeon/objects/dungeon_object_factory.hpp"
 #include "dungeon/scene_loader.hpp"
 #include "engine/console.hpp"
@@ -88,9 +89,10 @@ game::ServiceFactories GameServices::factories() {
         parts_ = std::make_unique<AppScreenParts>(game, *theme_, scenes_, options_.mobile);
         floor_events_ = std::make_unique<game::FloorEventManager>(game);
         map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_events_, *chest_window_);
-        // The stairs and the portal first; every other object from the dungeon objects.
+        npc_objects_ = std::make_unique<game::NpcObjectFactory>(game, *theme_, scenes_, map_objects_.get());
+        // The stairs and the portal first, then the characters; every other object from the dungeon objects.
         exit_objects_ = std::make_unique<game::ExitObjectFactory>(game, *theme_, *floor_events_,
-                                                                  floor_.master_grid_manager, map_objects_.get());
+                                                                  floor_.master_grid_manager, npc_objects_.get());
         dungeon_map_ =
             std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, exit_objects_.get(), floor_events_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);

@@ -21,6 +21,7 @@ class DungeonMapScene;
 class DungeonObjectFactory;
 class ExitObjectFactory;
 class FloorEventManager;
+class NpcObjectFactory;
 class ThemeManager;
 }  // namespace game
 
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<game::FloorEventManager> floor_events_;
     std::unique_ptr<ChestWindowScene> chest_window_;
     std::unique_ptr<game::DungeonObjectFactory> map_objects_;
+    std::unique_ptr<game::NpcObjectFactory> npc_objects_;
     std::unique_ptr<game::ExitObjectFactory> exit_objects_;
     std::unique_ptr<game::DungeonMapScene> dungeon_map_;
 };
