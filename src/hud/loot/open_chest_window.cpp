@@ -28,6 +28,7 @@
 #include "engine/translation.hpp"
 #include "hud/items/item_info_card.hpp"
 #include "hud/items/item_selection.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -35,8 +36,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view LOG = "Loot";
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
 constexpr std::array<const char*, 4> ORDINALS{"First", "Second", "Third", "Fourth"};
 constexpr float ARROW_SIDE = 24;
 
@@ -400,7 +399,7 @@ void OpenChestWindow::on_offer_pressed(int i) {
         bus.item_looted.emit();
         game_.audio().play_sfx(SfxSlot::EQUIP);
         bus.inventory_updated.emit();
-        release_interface_focus();
+        release_interface_focus(*this);
         if (ItemSelection* slot = first_bag_slot_holding(item->info.name)) {
             slot->setup_item(slot->item());
             slot->play_upgraded();
@@ -409,7 +408,7 @@ void OpenChestWindow::on_offer_pressed(int i) {
         bus.item_looted.emit();
         game_.audio().play_sfx(SfxSlot::EQUIP);
         bus.add_item_to_inventory.emit(item.get());
-        release_interface_focus();
+        release_interface_focus(*this);
     } else {
         // The bag is full: try_add_item left the item in temp_item for the bag's swap.
         manager.state.set_current_state(GameState::State::LOOT);
@@ -447,11 +446,6 @@ void OpenChestWindow::on_swap_cancelled() {
         if (auto* b = dynamic_cast<eng::Button*>(buttons[static_cast<std::size_t>(focus_button_)])) b->grab_focus();
     set_buttons_take_pointer(true);
     for (Choice& c : offers_) c.swap->hide();
-}
-
-void OpenChestWindow::release_interface_focus() {
-    if (!is_inside_tree()) return;
-    if (eng::Control* owner = tree()->gui().focus_owner()) owner->release_focus();
 }
 
 // ---- closing --------------------------------------------------------------------------------------

@@ -116,7 +116,6 @@ private:
     void on_offer_pressed(int i);
     void on_exit_pressed();
     void on_swap_cancelled();
-    void release_interface_focus();
     void close();
     eng::Task<> slide_out_and_close();
 
