@@ -98,7 +98,7 @@ TEST(ItemInfoCard, StatRowsShowSignsValuesAndTheUpgradeComparison) {
         SCOPED_TRACE(c.name);
         card->setup_item_selection_info(turning_item(c.level), c.owned_level, c.show_upgrade);
         const ItemInfoCard::StatRow& row = card->stat_rows()[c.row];
-        EXPECT_EQ(row.icon->modulate(), c.dimmed ? ItemInfoCard::MAGENTA : ItemInfoCard::YELLOW);
+        EXPECT_EQ(row.icon->modulate(), c.dimmed ? game::MAGENTA : game::YELLOW);
         EXPECT_EQ(row.plus_minus->is_visible(), !c.plus_minus.empty());
         if (!c.plus_minus.empty()) {
             EXPECT_EQ(row.plus_minus->text(), c.plus_minus);

@@ -10,6 +10,7 @@
 #include "engine/label.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/tween.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/frame_panel.hpp"
 
 namespace game {
@@ -30,8 +31,8 @@ public:
     static constexpr double FADE_SNAP = 0.25;
     static constexpr const char* ENTRY_GROUP = "consumable_item";
 
-    static constexpr eng::Color HELD{1, 1, 0, 1};  // yellow
-    static constexpr eng::Color NONE{1, 0, 1, 1};  // magenta
+    static constexpr eng::Color HELD = YELLOW;
+    static constexpr eng::Color NONE = MAGENTA;
 
     struct Entry {
         GlobalEnums::ConsumableItem kind{};

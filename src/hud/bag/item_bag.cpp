@@ -14,6 +14,7 @@
 #include "engine/material.hpp"
 #include "engine/scene_tree.hpp"
 #include "hud/items/item_selection.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -37,16 +38,7 @@ ItemBag::ItemBag(Game& game, ThemeManager& theme) : eng::Control("ItemBag"), gam
     set_custom_minimum_size({COLUMNS * BUTTON_SIDE + (COLUMNS - 1) * SEPARATION, 2 * BUTTON_SIDE + SEPARATION});
 
     SignalBus& bus = game.signal_bus();
-    bus.add_item_to_inventory.connect(
-        [this](Item* item) {
-            const GameManager& manager = game_.game_manager();
-            std::shared_ptr<Item> owned;
-            if (manager.hero && manager.hero->inventory)
-                for (const auto& held : manager.hero->inventory->items)
-                    if (held.get() == item) owned = held;
-            add_item(owned ? owned : std::shared_ptr<Item>(std::shared_ptr<Item>{}, item));
-        },
-        this);
+    bus.add_item_to_inventory.connect([this](Item* item) { add_item(held_item(game_.game_manager(), item)); }, this);
     for (auto* rebuild :
          {&bus.inventory_equipment_cleared, &bus.inventory_equipment_slot_unlocked, &bus.rebuild_item_bag})
         rebuild->connect([this] { setup_item_bag(); }, this);
@@ -73,6 +65,8 @@ void ItemBag::build_slot(int i, eng::Control& grid) {
     s.unlocked->animation_finished.connect([this] { on_unlock_finished(); }, this);
     s.selected = s.button->add<eng::TextureRect>("selected");
     s.selected->set_texture(SELECTED_PICTURE);
+    s.selected->set_expand(true);
+    s.selected->set_rect({{0, 0}, {BUTTON_SIDE, BUTTON_SIDE}});
     s.selected->set_mouse_filter(eng::MouseFilter::IGNORE);
     s.selected->hide();
     s.slot = s.button->add<ItemSelection>(theme_);
@@ -200,7 +194,7 @@ void ItemBag::on_slot_pressed(int i) {
     s.slot->setup_item(pending);
     s.slot->off_focus();
     set_all_buttons(ThemeManager::INACTIVE);
-    release_interface_focus();
+    release_interface_focus(*this);
 }
 
 // ---- the swap -------------------------------------------------------------------------------------
@@ -217,7 +211,7 @@ void ItemBag::cancel_swap() {
     set_all_buttons(ThemeManager::INACTIVE);
     manager.item_swap = false;
     manager.current_esc_state = GameState::ESCState::NONE;
-    release_interface_focus();
+    release_interface_focus(*this);
     game_.signal_bus().cancel_item_swap.emit();
 }
 
@@ -232,11 +226,6 @@ void ItemBag::deselect_all() {
 
 void ItemBag::set_all_buttons(std::string_view state) {
     for (Slot& s : slots_) theme_.apply_state(*s.button, state);
-}
-
-void ItemBag::release_interface_focus() {
-    if (!is_inside_tree()) return;
-    if (eng::Control* owner = tree()->gui().focus_owner()) owner->release_focus();
 }
 
 // ---- unlocking ------------------------------------------------------------------------------------

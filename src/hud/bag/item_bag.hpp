@@ -71,7 +71,6 @@ private:
     void cancel_swap();
     void deselect_all();
     void set_all_buttons(std::string_view state);
-    void release_interface_focus();
     void on_unlock_finished();
 
     Game& game_;

@@ -7,27 +7,10 @@
 #include "core/item.hpp"
 #include "core/signal_bus.hpp"
 #include "hud/items/item_info_card.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
-
-namespace {
-
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
-
-// The owning pointer of an item the bus names: the hero's bag item or the waiting chest item; any
-// other is shown without being kept alive (its owner outlives the hover).
-std::shared_ptr<Item> held(const GameManager& manager, Item* item) {
-    if (!item) return nullptr;
-    if (manager.temp_item.get() == item) return manager.temp_item;
-    if (manager.hero && manager.hero->inventory)
-        for (const auto& owned : manager.hero->inventory->items)
-            if (owned.get() == item) return owned;
-    return std::shared_ptr<Item>(std::shared_ptr<Item>{}, item);
-}
-
-}  // namespace
 
 ItemFlyOut::ItemFlyOut(Game& game, ThemeManager& theme) : eng::Control("ItemFlyOut"), game_(game), theme_(theme) {
     set_mouse_filter(eng::MouseFilter::IGNORE);
@@ -57,8 +40,14 @@ ItemFlyOut::ItemFlyOut(Game& game, ThemeManager& theme) : eng::Control("ItemFlyO
     SignalBus& bus = game.signal_bus();
     bus.item_bag_item_mouse_entered.connect([this](Item* item) { on_item_entered(item); }, this);
     bus.item_bag_item_mouse_exited.connect([this] { on_item_exited(); }, this);
-    bus.chest_window_closed.connect([this] { on_item_exited(); }, this);
-    bus.inventory_full_item_swap.connect([this](Item* item) { pending_ = held(game_.game_manager(), item); }, this);
+    bus.chest_window_closed.connect(
+        [this] {
+            pending_ = nullptr;  // the chest's item is no longer waiting
+            on_item_exited();
+        },
+        this);
+    bus.inventory_full_item_swap.connect([this](Item* item) { pending_ = held_item(game_.game_manager(), item); },
+                                         this);
 }
 
 void ItemFlyOut::ready() {
@@ -92,7 +81,7 @@ void ItemFlyOut::on_item_entered(Item* item) {
     item_info_->show();
     drop(main_card_);
     drop(swap_card_);
-    main_card_ = add_card(*item_info_, held(manager, item));
+    main_card_ = add_card(*item_info_, held_item(manager, item));
     const bool swapping = manager.item_swap;
     swap_->set_visible(swapping);
     swap_arrow_->set_visible(swapping);

@@ -10,6 +10,7 @@
 #include "engine/label.hpp"
 #include "engine/rich_text_label.hpp"
 #include "engine/texture_rect.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/frame_panel.hpp"
 
 namespace game {
@@ -27,11 +28,6 @@ public:
     static constexpr int TEXT_FONT_SIZE = 16;
     static constexpr float ICON_SIDE = 24;
     static constexpr float DESCRIPTION_HEIGHT = 72;
-
-    static constexpr eng::Color MAGENTA{1, 0, 1, 1};
-    static constexpr eng::Color CYAN{0, 1, 1, 1};
-    static constexpr eng::Color YELLOW{1, 1, 0, 1};
-    static constexpr eng::Color NORMAL{1, 1, 1, 1};
 
     // One stat row: `StatHealth` and the others, with their parts.
     struct StatRow {

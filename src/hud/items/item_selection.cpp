@@ -3,14 +3,13 @@
 #include <string>
 
 #include "core/item.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
 // The tags and level sit along the slot's lower edge.
 constexpr float STATS_HEIGHT = 20;
 
@@ -30,28 +29,6 @@ eng::AnimatedSprite* add_centred_sprite(eng::Control& parent, const char* name, 
 }
 
 }  // namespace
-
-void style_slot_button(eng::Button& button) {
-    constexpr float FRAME_SIDE = 48;
-    constexpr float PATCH = 12;
-    auto frame = [](int n) {
-        eng::StyleBox style;
-        style.texture = SLOT_FRAME_PICTURE;
-        style.region = {{n * FRAME_SIDE, 0}, {FRAME_SIDE, FRAME_SIDE}};
-        style.margins = {PATCH, PATCH, PATCH, PATCH};
-        return style;
-    };
-    for (eng::ButtonState s : {eng::ButtonState::NORMAL, eng::ButtonState::PRESSED, eng::ButtonState::DISABLED})
-        button.add_theme_style_override(eng::button_state_name(s), frame(0));
-    for (eng::ButtonState s : {eng::ButtonState::HOVER, eng::ButtonState::FOCUS})
-        button.add_theme_style_override(eng::button_state_name(s), frame(1));
-}
-
-std::shared_ptr<const eng::SpriteFrames> frames_playing_once(const char* sheet, const char* animation) {
-    auto frames = std::make_shared<eng::SpriteFrames>(*eng::SpriteFrames::load(sheet));
-    frames->set_loop(animation, false);
-    return frames;
-}
 
 ItemSelection::ItemSelection(ThemeManager& theme, std::string name) : eng::Control(std::move(name)), theme_(theme) {
     set_custom_minimum_size({SIDE, SIDE});

@@ -4,7 +4,6 @@
 // slot, a chest offer), which takes the palette state of the hint animations.
 #include <memory>
 
-#include "engine/button.hpp"
 #include "engine/containers.hpp"
 #include "engine/label.hpp"
 #include "engine/sprite.hpp"
@@ -14,14 +13,6 @@ namespace game {
 
 class Item;
 class ThemeManager;
-
-// The slot frame behind a bag button or the chest's skip: frame 0 at rest, frame 1 under the
-// pointer or the focus.
-inline constexpr const char* SLOT_FRAME_PICTURE = "UI/ItemSelection/slot_frame.png";
-void style_slot_button(eng::Button& button);
-
-// The frames of `sheet` with its tag `animation` playing once instead of looping.
-std::shared_ptr<const eng::SpriteFrames> frames_playing_once(const char* sheet, const char* animation);
 
 class ItemSelection : public eng::Control {
 public:

@@ -28,6 +28,7 @@
 #include "engine/translation.hpp"
 #include "hud/items/item_info_card.hpp"
 #include "hud/items/item_selection.hpp"
+#include "hud/items/item_ui.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -35,8 +36,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view LOG = "Loot";
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
 constexpr std::array<const char*, 4> ORDINALS{"First", "Second", "Third", "Fourth"};
 constexpr float ARROW_SIDE = 24;
 
@@ -192,7 +191,9 @@ void OpenChestWindow::connect_buttons() {
 void OpenChestWindow::reseed_random_source() {
     eng::Rng& rng = game_.rng();
     if (seeded_rng_) {
-        rng.seed((static_cast<std::uint64_t>(rng.randi()) << 32u) | rng.randi());
+        const std::uint64_t high = rng.randi();
+        const std::uint64_t low = rng.randi();
+        rng.seed((high << 32u) | low);
         return;
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -264,7 +265,6 @@ void OpenChestWindow::present_offer(int position, int bump) {
     const std::shared_ptr<Item> owned = owned_item(item->info.name);
     const int owned_level = owned ? owned->info.level : 0;
     item->set_stats_by_item_level(owned ? owned_level + bump : 1);
-    owned_levels_.push_back(owned_level);
 
     game_.analytics().write_open_chest({.chest_id = chest_id_,
                                         .chest_rarity = std::string(to_string(chest_rarity_)),
@@ -400,7 +400,7 @@ void OpenChestWindow::on_offer_pressed(int i) {
         bus.item_looted.emit();
         game_.audio().play_sfx(SfxSlot::EQUIP);
         bus.inventory_updated.emit();
-        release_interface_focus();
+        release_interface_focus(*this);
         if (ItemSelection* slot = first_bag_slot_holding(item->info.name)) {
             slot->setup_item(slot->item());
             slot->play_upgraded();
@@ -409,7 +409,7 @@ void OpenChestWindow::on_offer_pressed(int i) {
         bus.item_looted.emit();
         game_.audio().play_sfx(SfxSlot::EQUIP);
         bus.add_item_to_inventory.emit(item.get());
-        release_interface_focus();
+        release_interface_focus(*this);
     } else {
         // The bag is full: try_add_item left the item in temp_item for the bag's swap.
         manager.state.set_current_state(GameState::State::LOOT);
@@ -447,11 +447,6 @@ void OpenChestWindow::on_swap_cancelled() {
         if (auto* b = dynamic_cast<eng::Button*>(buttons[static_cast<std::size_t>(focus_button_)])) b->grab_focus();
     set_buttons_take_pointer(true);
     for (Choice& c : offers_) c.swap->hide();
-}
-
-void OpenChestWindow::release_interface_focus() {
-    if (!is_inside_tree()) return;
-    if (eng::Control* owner = tree()->gui().focus_owner()) owner->release_focus();
 }
 
 // ---- closing --------------------------------------------------------------------------------------

@@ -116,7 +116,6 @@ private:
     void on_offer_pressed(int i);
     void on_exit_pressed();
     void on_swap_cancelled();
-    void release_interface_focus();
     void close();
     eng::Task<> slide_out_and_close();
 
@@ -124,7 +123,6 @@ private:
     ThemeManager& theme_;
     bool seeded_rng_;
     std::vector<std::shared_ptr<Item>> items_;
-    std::vector<int> owned_levels_;
     GlobalEnums::ItemRarity chest_rarity_ = GlobalEnums::ItemRarity::COMMON;
     int level_bump_ = 1;
     std::string chest_id_;
