@@ -334,6 +334,23 @@ TEST(DeathSummary, TheDeliveryWaitsForTheRunResetAndGoesOnWhenTheSummaryIsGoneEa
     }
 }
 
+TEST(DeathSummary, BeforeTheTutorialFloorIsCompleteTheDeliveryEndsInTheTutorialDungeonAgain) {
+    RunArcWorld r;
+    r.w.enter(false);
+    ASSERT_TRUE(r.w.until_explore()) << r.w.driver->console().text();
+    game::MainGameScreen* before = r.w.screen();
+    ASSERT_NE(r.die(), nullptr);
+    r.w.driver->clear_events();
+    r.w.driver->tap("interact");
+    ASSERT_TRUE(r.w.driver->run_until([&] { return r.w.driver->saw("reward_delivery_finished"); }, 5.0));
+    EXPECT_NE(r.w.screen(), before);
+    EXPECT_FALSE(r.w.driver->saw("load_village_screen"));
+    EXPECT_TRUE(r.w.driver->saw("full_screen_fade_out_requested"));
+    // The new screen opens on the tutorial floor.
+    EXPECT_TRUE(r.w.driver->run_until([&] { return r.w.lit_floor() && r.w.lit_floor()->floor_complete(); }, 60.0));
+    EXPECT_EQ(r.w.manager().current_screen(), game::Screen::DUNGEON);
+}
+
 TEST(RunArc, ARunGoesFromTheClassSelectThroughADeathAndTheSummaryBackToTheVillage) {
     RunArcWorld r;
     ASSERT_NE(r.to_class_select(), nullptr);
