@@ -203,7 +203,7 @@ TEST(ResearchShop, SixPaidStepsCompleteTheResearchAndTheNextPressShowsTheNewTarg
     game::AbilityResearchManager& research = w.game().ability_research();
     const std::string target = research.current_research_path();
     ASSERT_FALSE(target.empty());
-    w.game().wallet().add_gold(31);
+    w.game().wallet().add_gold(34);
     const std::int64_t start_gold = w.game().wallet().gold();
     ResearcherOverlay* shop = w.open_shop();
     ASSERT_NE(shop, nullptr);
@@ -230,7 +230,7 @@ TEST(ResearchShop, SixPaidStepsCompleteTheResearchAndTheNextPressShowsTheNewTarg
     EXPECT_DOUBLE_EQ(shop->plain_share(), 0.0);
     EXPECT_DOUBLE_EQ(shop->rune_share(), 1.0);
     EXPECT_EQ(sounds(w, "select_button"), 6u);
-    // 1 gold left: refused.
+    // 4 gold left: refused.
     w.press_research(*shop);
     EXPECT_EQ(shop->current_progress(), 0);
     EXPECT_EQ(sounds(w, "hero_move_fail"), 1u);

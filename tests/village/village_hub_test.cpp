@@ -117,6 +117,25 @@ TEST(VillageHub, AnArrivalAfterADeathSavesHidesThePanelsClearsTheLogAndDims) {
     EXPECT_FLOAT_EQ(w.village()->dim_progress(), 1.0f);
 }
 
+TEST(VillageHub, AfterTheLastRunsSummaryTheBoardAndTheUpgradeOfferWaitForTheWipeToOpen) {
+    VillageWorld w;
+    ASSERT_TRUE(w.arrive(1));
+    w.progress().lastrun_displayed_stats = true;
+    w.progress().steps_taken_this_run = 0;
+    w.manager().vendor_upgrade_item_purchased = true;
+    w.driver->clear_events();
+    w.bus().load_village_screen.emit(game::GlobalEnums::VillageLoadState::STORY);
+    ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("village_screen_loaded"); }, 5.0));
+    EXPECT_TRUE(w.manager().vendor_upgrade_item_purchased);
+    ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("circle_wipe_out_finished"); }, 10.0));
+    EXPECT_FALSE(w.manager().vendor_upgrade_item_purchased);
+    // The next dialog's close rebuilds the bag, once.
+    w.driver->clear_events();
+    w.bus().overlay_message_closed.emit();
+    w.bus().overlay_message_closed.emit();
+    EXPECT_EQ(w.driver->count("rebuild_item_bag"), 1u);
+}
+
 TEST(VillageHub, TheVillageDimsWhilePlayOrTheAttentionIsElsewhere) {
     VillageWorld w;
     ASSERT_TRUE(w.arrive(1));
@@ -241,6 +260,23 @@ TEST(VillageHub, APortalTripArrivesOnTheReturnExitWhichLeadsBackToTheKeptFloor) 
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(w.hero_tile(), VillageScreen::HERO_ARRIVAL);
     EXPECT_TRUE(back->spawn_protected());
+    // The kept floor's things share the village's coordinates in a view of their own: the village's
+    // hero standing where one of them is does not reach it.
+    game::InteractComponent* floor_thing = nullptr;
+    std::vector<eng::Node*> stack{floor};
+    while (!stack.empty() && !floor_thing) {
+        eng::Node* n = stack.back();
+        stack.pop_back();
+        if (auto* c = dynamic_cast<game::InteractComponent*>(n); c && !c->used()) floor_thing = c;
+        for (const auto& child : n->children()) stack.push_back(child.get());
+    }
+    ASSERT_NE(floor_thing, nullptr);
+    const eng::Vec2 arrival = w.hero()->position();
+    w.hero()->set_global_position(floor_thing->global_position());
+    w.driver->step(3);
+    EXPECT_FALSE(floor_thing->in_range());
+    w.hero()->set_position(arrival);
+    w.driver->step(3);
     // Off it and back on: the way opens.
     w.driver->step(2);  // the hero's body is seen on it from the next tick
     w.walk("left", 1);
