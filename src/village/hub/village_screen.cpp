@@ -234,6 +234,9 @@ void VillageScreen::rebuild_grid() {
         for (int dy = 0; dy < BUILDING_TILES.y; ++dy)
             for (int dx = 0; dx < BUILDING_TILES.x; ++dx) layer->erase({row.tile.x + dx, row.tile.y + dy});
     }
+    // The lamps of the square stand in the way too, once they are up.
+    if (const eng::Node2D* after = after_intro(); after && after->is_visible())
+        for (eng::Vec2i tile : LAMP_TILES) layer->erase(tile);
     grid_.unregister_chunk(ROOM_ID);
     grid_.register_chunk({ROOM_ID, std::move(layer)});
 }

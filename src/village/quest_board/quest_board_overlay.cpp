@@ -17,6 +17,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "ui/theme_manager.hpp"
+#include "village/hub/window_button.hpp"
 #include "village/quest_board/quest_reward_text.hpp"
 
 namespace game {
@@ -73,6 +74,7 @@ void QuestBoardOverlay::build() {
     exit_button_->set_focus_mode(eng::FocusMode::ALL);
     exit_button_->set_font_size(ROW_FONT_SIZE);
     exit_button_->set_text_key(std::string(EXIT_TEXT));
+    style_window_button(*exit_button_);
     auto* panel = window->add<eng::Control>("DescriptionPanel");
     panel->set_rect({PANEL_POSITION, PANEL_SIZE});
     for (const LabelPlace& place : LABELS) {
@@ -136,6 +138,7 @@ void QuestBoardOverlay::_create_quest_buttons() {
         column_->move_child(row, static_cast<std::size_t>(exit_button_->index_in_parent()));
         row->set_custom_minimum_size(ROW_SIZE);
         row->set_font_size(ROW_FONT_SIZE);
+        style_window_button(*row);
         quest_buttons_.push_back(row);
     };
     for (const std::string& id : displayed_quest_ids_) {

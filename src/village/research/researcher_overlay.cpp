@@ -13,6 +13,7 @@
 #include "core/wallet.hpp"
 #include "engine/button.hpp"
 #include "engine/containers.hpp"
+#include "engine/font.hpp"
 #include "engine/label.hpp"
 #include "engine/progress_bar.hpp"
 #include "engine/random.hpp"
@@ -23,6 +24,7 @@
 #include "engine/tween.hpp"
 #include "engine/utf8.hpp"
 #include "ui/theme_manager.hpp"
+#include "village/hub/window_button.hpp"
 
 namespace game {
 
@@ -34,9 +36,10 @@ constexpr int MAX_STEPS = AbilityResearchManager::MAX_RESEARCH_PROGRESS;
 constexpr float FRAME_PATCH = 12;
 constexpr eng::Color HIGH{1, 1, 0, 1};  // the palette's high tone
 constexpr eng::Color MID{0, 1, 1, 1};   // the palette's mid tone
+constexpr eng::Color LOW{1, 0, 1, 1};   // the palette's low tone, dark on the light bubble
 
 // Inside the window.
-constexpr eng::Rect2 PORTRAIT_RECT{{40, 40}, {272, 272}};
+constexpr eng::Rect2 PORTRAIT_RECT{{56, 180}, {240, 240}};
 constexpr eng::Rect2 MESSAGE_RECT{{40, 0}, {300, 150}};  // its y is tweened from MESSAGE_FROM_Y
 constexpr eng::Rect2 TITLE_RECT{{360, 40}, {800, 60}};
 constexpr eng::Rect2 DESCRIPTION_RECT{{360, 110}, {800, 200}};
@@ -78,18 +81,22 @@ void show_share(eng::Label& label, double share) {
 
 }  // namespace
 
-// The runic row of the basic letters, a to z in order (the pixel font draws the runic block).
+// The runic row of the basic letters, a to z in order; any other letter of any script takes a rune
+// by its code point, so every language reads as runes (the pixel font draws the runic block).
 std::string ResearcherOverlay::to_runes(std::string_view text) {
     static constexpr char32_t RUNES[26] = {0x16A8, 0x16D2, 0x16B2, 0x16DE, 0x16D6, 0x16A0, 0x16B7, 0x16BA, 0x16C1,
                                            0x16C3, 0x16B2, 0x16DA, 0x16D7, 0x16BE, 0x16DF, 0x16C8, 0x16B3, 0x16B1,
                                            0x16CB, 0x16CF, 0x16A2, 0x16A1, 0x16B9, 0x16C9, 0x16A3, 0x16C9};
     std::string out;
-    for (char c : text) {
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower >= 'a' && lower <= 'z')
-            eng::utf8_append(out, RUNES[lower - 'a']);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = eng::utf8_next(text, pos);
+        const char32_t lower = (cp >= U'A' && cp <= U'Z') ? cp - U'A' + U'a' : cp;
+        if (lower >= U'a' && lower <= U'z')
+            eng::utf8_append(out, RUNES[lower - U'a']);
+        else if (cp > 0x7F && cp != 0x3000)  // all but the ideographic space
+            eng::utf8_append(out, RUNES[cp % 26]);
         else
-            out += c;
+            eng::utf8_append(out, cp);
     }
     return out;
 }
@@ -116,8 +123,10 @@ void ResearcherOverlay::build() {
     portrait->set_rect(PORTRAIT_RECT);
 
     title_runes_ = text_label(*window, "AbilityTitleTextRunes", TITLE_RECT, TITLE_FONT_SIZE, MID);
+    title_runes_->set_font(eng::FontFace::system(eng::FontId::PIXEL));
     title_default_ = text_label(*window, "AbilityTitleTextDefault", TITLE_RECT, TITLE_FONT_SIZE, HIGH);
     description_runes_ = text_label(*window, "AbilityDescriptionTextRunes", DESCRIPTION_RECT, TEXT_FONT_SIZE, MID);
+    description_runes_->set_font(eng::FontFace::system(eng::FontId::PIXEL));
     description_default_ = text_label(*window, "AbilityDescriptionTextDefault", DESCRIPTION_RECT, TEXT_FONT_SIZE, HIGH);
 
     progress_bar_ = window->add<eng::ProgressBar>("ResearchProgressBar");
@@ -157,6 +166,7 @@ void ResearcherOverlay::build() {
         b->set_custom_minimum_size(BUTTON_SIZE);
         b->set_font_size(TEXT_FONT_SIZE);
         b->set_focus_mode(eng::FocusMode::ALL);
+        style_window_button(*b);
     }
     buttons_ = {research_button_};
 
@@ -166,7 +176,7 @@ void ResearcherOverlay::build() {
     bubble->set_rect({{MESSAGE_RECT.position.x, MESSAGE_FROM_Y}, MESSAGE_RECT.size});
     message_ = bubble;
     message_label_ =
-        text_label(*bubble, "MessageLabel", {{16, 12}, MESSAGE_RECT.size - eng::Vec2{32, 24}}, MESSAGE_FONT_SIZE, HIGH);
+        text_label(*bubble, "MessageLabel", {{16, 12}, MESSAGE_RECT.size - eng::Vec2{32, 24}}, MESSAGE_FONT_SIZE, LOW);
     message_label_->set_autowrap(false);
     message_timer_ = add<eng::Timer>("MessageTimer");
     message_timer_->set_wait_time(MESSAGE_PERIOD);
@@ -212,8 +222,10 @@ void ResearcherOverlay::show_target() {
     std::shared_ptr<Ability> ability = game_.ability_research().get_current_research_ability();
     if (!ability) return;
     ability->generate_desc();
-    const std::string name = eng::tr(ability->name);
-    const std::string description = without_tags(eng::tr(ability->description));
+    // The name may be a translation key or a plain word; the description is built text.
+    eng::TranslationService& texts = eng::TranslationService::global();
+    const std::string name = texts.has(ability->name) ? texts.tr(ability->name) : ability->name;
+    const std::string description = without_tags(ability->description);
     title_default_->set_text(name);
     title_runes_->set_text(to_runes(name));
     description_default_->set_text(description);
