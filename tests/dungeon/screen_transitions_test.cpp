@@ -154,6 +154,7 @@ TEST(ScreenTransitions, TheMinimapPanelComesInOnceTheOverlayCanvasHasAnswered) {
         EXPECT_FALSE(panel->minimap_container()->is_visible());
         if (tutorial_done) {
             ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("show_message_new_legend_steps"); }, 10.0));
+            ASSERT_TRUE(w.choose_class());
             w.driver->clear_events();
             w.bus().load_dungeon_screen.emit();
         } else {
