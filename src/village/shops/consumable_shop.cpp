@@ -157,7 +157,7 @@ void ConsumableShop::build_descriptions(eng::Control& area) {
 }
 
 void ConsumableShop::build_message() {
-    message_ = add<eng::Control>("Message");
+    message_ = panel_->add<eng::Control>("Message");
     message_->set_rect({{(eng::Renderer::CANVAS_W - MESSAGE_SIZE.x) / 2, MESSAGE_TOP}, MESSAGE_SIZE});
     message_->set_mouse_filter(eng::MouseFilter::IGNORE);
     auto* frame = message_->add<FramePanel>("MessageFrame", WINDOW_PICTURE, WINDOW_PATCH, 12);
