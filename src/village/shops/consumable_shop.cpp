@@ -18,6 +18,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/timer.hpp"
 #include "ui/frame_panel.hpp"
+#include "ui/theme_manager.hpp"
 #include "village/shops/consumable_description.hpp"
 
 namespace game {
@@ -89,9 +90,10 @@ void ConsumableShop::build_buttons(eng::Control& column) {
         eng::Button* button = add_button("Button" + std::to_string(i + 1));
         button->add_to_group(std::string(BUTTON_GROUP));
         // The first child is the sold-out label.
-        auto* sold_out = add_label(*button, "SoldOut", TEXT_SIZE, CYAN);
+        // Where the picture was: a sold-out kind shows its label instead.
+        auto* sold_out = add_label(*button, "SoldOut", SMALL_TEXT_SIZE, CYAN);
         sold_out->set_text_key("vendor_sold_out");
-        sold_out->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+        sold_out->set_rect({{8, 0}, {ICON_SIDE + 16, BUTTON_SIZE.y}});
         sold_out->hide();
         auto* icon = button->add<eng::TextureRect>("Icon");
         icon->set_texture(ICONS, {{icon_frame(row.kind) * ICON_SIDE, 0}, {ICON_SIDE, ICON_SIDE}});
@@ -179,6 +181,8 @@ void ConsumableShop::ready() {
     buttons_.front()->grab_focus();
     quiet_focus_ = false;
     if (!kind_.dungeon) {
+        // The remark panel stands outside the window, so it takes the palette of its own.
+        theme_.apply_state(*static_cast<eng::CanvasItem*>(message_->find_child("MessageFrame")), ThemeManager::ACTIVE);
         message_->set_modulate({1, 1, 1, 0});
         (void)restock_and_chat();
     }
