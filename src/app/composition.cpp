@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/chest_window_scene.hpp"
 #include "app/first_screen.hpp"
-#include "app/object_stand_ins.hpp"
 #include "app/scene_registry.hpp"
 #include "app/screen_parts.hpp"
 #include "audio/audio_manager.hpp"
@@ -45,7 +45,7 @@ bool has_sound_card() {
 GameServices::GameServices(CompositionOptions options)
     : options_(options),
       floor_(game::ResourceCache::default_res_root()),
-      chest_window_(std::make_unique<ChestWindowScene>()) {
+      chest_window_(std::make_unique<ChestWindowScene>(scenes_)) {
     if (options_.audio_device && has_sound_card()) {
         device_ = std::make_unique<eng::AudioDevice>(mixer_);
         // A card that will not open is reported; the mixer then carries on unheard.

@@ -33,6 +33,7 @@ struct CompositionOptions {
     bool analytics = true;     // false: the recording stand-in (tests that send nothing)
     bool first_screen = true;  // false: the recording stand-in; the caller opens a screen itself
     bool mobile = false;       // a phone or tablet (eng::Platform::is_mobile): touch controls show
+    bool seeded_rng = false;   // the gameplay source was seeded at launch (--seed): reseeds draw from it
 };
 
 class GameServices {
@@ -42,6 +43,7 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
+    const CompositionOptions& options() const { return options_; }
     // For GameOptions::services; the Game must go before this object.
     game::ServiceFactories factories();
 
@@ -52,7 +54,7 @@ public:
     AppScreenParts* parts() const { return parts_.get(); }
     game::DungeonMapScene* dungeon_map() const { return dungeon_map_.get(); }
     game::FloorEventManager* floor_events() const { return floor_events_.get(); }
-    // What the chests open until the chest window exists.
+    // What the chests open: the catalogue's chest window.
     ChestWindowScene& chest_window() { return *chest_window_; }
     // The scenes of the screens above the map, filled when the Game's screens are made.
     game::SceneCatalogue& scenes() { return scenes_; }

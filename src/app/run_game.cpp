@@ -100,6 +100,7 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     CompositionOptions composition;
     composition.audio_device = !opts.headless;
     composition.mobile = platform->is_mobile();
+    composition.seeded_rng = opts.seed.has_value();
     GameServices services(composition);
     game::GameOptions game_options;
     game_options.data_dir = opts.data_dir;
