@@ -14,6 +14,7 @@
 #include "engine/canvas.hpp"
 #include "engine/label.hpp"
 #include "engine/translation.hpp"
+#include "hud/items/item_selection.hpp"
 #include "shop_world.hpp"
 #include "village/shops/bonfire_shop.hpp"
 #include "village/shops/consumable_description.hpp"
@@ -286,6 +287,9 @@ TEST(Shops, TheUpgradeShopOffersOneUpgradeAVisit) {
     ASSERT_TRUE(w.until_closed());
 
     item->set_stats_by_item_level(UPGRADE_LEVEL);
+    // The side bar's bag, whose slot of the item the purchase refreshes.
+    w.screen()->add_child(w.services.scenes().instantiate("UI/SideBar/item_bag"));
+    w.driver->step(2);
     auto* shop = w.open<UpgradeShop>(UpgradeShop::PATH);
     EXPECT_EQ(shop->item_to_upgrade(), item);
     EXPECT_TRUE(shop->upgrade_buttons()[0]->has_focus());
@@ -293,8 +297,16 @@ TEST(Shops, TheUpgradeShopOffersOneUpgradeAVisit) {
     ASSERT_TRUE(w.until_closed());
     auto* same = w.open<UpgradeShop>(UpgradeShop::PATH);
     EXPECT_EQ(same->item_to_upgrade(), item);
+    EXPECT_TRUE(same->item_slot()->item_upgrade()->is_visible()) << "offered as an upgrade";
     w.press(same->upgrade_buttons()[0]);
     EXPECT_EQ(item->info.level, UPGRADE_LEVEL + 1);
+    // The bag's slot of the item shows the new level and plays its upgrade.
+    game::ItemSelection* bag_slot = nullptr;
+    for (eng::Node* n : w.driver->tree().get_nodes_in_group("item_slot"))
+        if (auto* slot = dynamic_cast<game::ItemSelection*>(n); slot && slot->item() == item) bag_slot = slot;
+    ASSERT_NE(bag_slot, nullptr);
+    EXPECT_EQ(bag_slot->item_level_current()->text(), std::to_string(UPGRADE_LEVEL + 1));
+    EXPECT_EQ(bag_slot->upgrade_hint()->animation(), game::ItemSelection::UPGRADED_ANIMATION);
     EXPECT_EQ(w.gold(), 1000 - UPGRADE_LEVEL * 100);
     ASSERT_TRUE(w.until_closed()) << "a purchase closes the shop";
     EXPECT_TRUE(w.manager().vendor_upgrade_item_purchased);
