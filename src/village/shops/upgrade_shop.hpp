@@ -44,7 +44,6 @@ protected:
     void ready() override;
 
 private:
-    eng::Button* add_shop_button(eng::Control& column, std::string name, std::string text_key);
     void prepare_offer();
     // The hero's own items that are unlocked and below their maximum level.
     std::vector<std::shared_ptr<Item>> candidates() const;

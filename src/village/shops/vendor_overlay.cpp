@@ -54,6 +54,31 @@ eng::Task<> VendorOverlay::slide_out() {
     queue_free();
 }
 
+eng::Button* VendorOverlay::add_shop_button(eng::Control& column, std::string name, std::string text_key,
+                                            eng::Vec2 size) {
+    auto* button = column.add<eng::Button>(std::move(name));
+    button->set_unique_name(true);
+    button->set_custom_minimum_size(size);
+    button->set_focus_mode(eng::FocusMode::ALL);
+    auto* contents = add_label(*button, "Contents", TEXT_SIZE, YELLOW);
+    contents->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    if (!text_key.empty()) contents->set_text_key(std::move(text_key));
+    tint_button(*button, *contents, YELLOW);
+    button->mouse_entered.connect(
+        [button] {
+            if (!button->is_disabled() && !button->has_focus()) button->grab_focus();
+        },
+        this);
+    return button;
+}
+
+void VendorOverlay::link_focus_ring(const std::vector<eng::Button*>& ring) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        ring[i]->set_focus_neighbour(eng::FocusNeighbour::TOP, ring[(i + ring.size() - 1) % ring.size()]);
+        ring[i]->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, ring[(i + 1) % ring.size()]);
+    }
+}
+
 void VendorOverlay::tint_button(eng::Button& button, eng::Label& contents, eng::Color tint) {
     const int frame = tint == MAGENTA ? 0 : tint == CYAN ? 1 : 2;
     eng::StyleBox style;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/button.hpp"
 #include "engine/control.hpp"
@@ -57,6 +58,11 @@ protected:
 
     // The state VENDOR, the window's "active" state and the opening slide.
     void open();
+    // A shop button of `size` in `column` with its text in a yellow `Contents` label; pointing at it
+    // gives it the focus unless it is disabled.
+    eng::Button* add_shop_button(eng::Control& column, std::string name, std::string text_key, eng::Vec2 size);
+    // Up from the first goes to the last, down from the last to the first.
+    static void link_focus_ring(const std::vector<eng::Button*>& ring);
     void play_refused();
     void play_select();
     void play_hover();
