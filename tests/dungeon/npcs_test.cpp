@@ -8,6 +8,7 @@
 #include "dungeon/npcs/captured_researcher.hpp"
 #include "dungeon/npcs/captured_villager.hpp"
 #include "dungeon/npcs/dungeon_vendor.hpp"
+#include "dungeon/npcs/npc_object_factory.hpp"
 #include "engine/translation.hpp"
 #include "npc_world.hpp"
 #include "village/shops/consumable_shop.hpp"
@@ -20,14 +21,30 @@ using game::CapturedVillager;
 
 constexpr eng::Vec2 SPOT{340, 340};
 
-TEST(Npcs, TheRoomsHoldRealCharactersForTheirMarkers) {
+// The rooms' character markers become the characters; every other object goes on down the chain.
+TEST(Npcs, TheFactoryMakesACharacterForEachCharacterMarker) {
     NpcWorld w;
-    ASSERT_TRUE(w.start());
-    const std::string tree = w.driver->dump_tree();
-    for (const char* kind : {"kind=VENDOR", "kind=CAPTIVE", "kind=RESEARCHER"})
-        EXPECT_EQ(tree.find(kind), std::string::npos) << kind;
-    for (eng::Node* n : w.driver->tree().get_nodes_in_group("vendor"))
-        EXPECT_NE(dynamic_cast<game::DungeonVendor*>(n), nullptr) << n->get_path();
+    ASSERT_TRUE(w.start_quiet());
+    game::NpcObjectFactory factory(w.game(), w.theme(), w.services.scenes());
+    struct Case {
+        game::ChunkObjectKind kind;
+        const char* type;  // null: left to the next factory
+    };
+    const std::vector<Case> cases{{game::ChunkObjectKind::VENDOR, "DungeonVendor"},
+                                  {game::ChunkObjectKind::CAPTIVE, "CapturedVillager"},
+                                  {game::ChunkObjectKind::RESEARCHER, "CapturedResearcher"},
+                                  {game::ChunkObjectKind::CHEST, nullptr}};
+    for (const Case& c : cases) {
+        game::ChunkObject marker;
+        marker.kind = c.kind;
+        std::unique_ptr<eng::Node2D> made = factory.make_object(marker, SPOT);
+        if (!c.type) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr) << c.type;
+        EXPECT_STREQ(made->type_name(), c.type);
+    }
 }
 
 // The reward follows the hero's health: above 0.75 of his maximum only gold or a stat, at 0.75 the
