@@ -206,9 +206,23 @@ TEST(Shops, TheBagmanRestocksTo99AtEveryOpening) {
     EXPECT_EQ(w.state(), game::GameState::State::VENDOR);
     EXPECT_EQ(shop->stock(1), 0);
     EXPECT_EQ(w.sfx_count("hover_button"), 0u) << "the opening focus is silent";
+    EXPECT_TRUE(shop->description(0)->is_visible());
+    // The player's first move of the focus sounds and shows the next block alone.
+    w.driver->tap("down");
+    EXPECT_TRUE(shop->consumable_buttons()[1]->has_focus());
+    EXPECT_EQ(w.sfx_count("hover_button"), 1u);
+    EXPECT_TRUE(shop->description(1)->is_visible());
+    EXPECT_FALSE(shop->description(0)->is_visible());
     w.driver->run_for(ConsumableShop::RESTOCK_DELAY);
     EXPECT_EQ(shop->stock(1), 99);
+    // The remark slides up and fades in over half a second, and fades out from its fifth second.
     EXPECT_FALSE(shop->message_label()->text().empty());
+    eng::Control* remark = shop->message_panel();
+    w.driver->run_for(ConsumableShop::MESSAGE_IN);
+    EXPECT_NEAR(remark->modulate().a, 1.0f, 0.01f);
+    EXPECT_NEAR(remark->position().y, ConsumableShop::MESSAGE_TOP + ConsumableShop::MESSAGE_TO_Y, 0.5f);
+    w.driver->run_for(ConsumableShop::MESSAGE_HOLD - ConsumableShop::MESSAGE_IN + ConsumableShop::MESSAGE_OUT);
+    EXPECT_NEAR(remark->modulate().a, 0.0f, 0.01f);
     w.click(shop->consumable_buttons()[1]);
     EXPECT_EQ(w.consumables().get_item_count(Consumable::BASIC_KEY), 1) << "one click, one key";
     EXPECT_EQ(shop->stock(1), 98);

@@ -32,7 +32,6 @@ constexpr std::string_view INFO_GROUP = "consumable_info";
 constexpr float TITLE_HEIGHT = 64;
 constexpr int COLUMN_SEPARATION = 40;
 constexpr eng::Vec2 MESSAGE_SIZE{1040, 72};
-constexpr float MESSAGE_TOP = 160;
 
 // The frame of a kind's picture in the icon sheet.
 int icon_frame(Kind kind) {
