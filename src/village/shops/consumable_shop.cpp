@@ -33,8 +33,13 @@ constexpr float TITLE_HEIGHT = 64;
 constexpr int COLUMN_SEPARATION = 40;
 constexpr eng::Vec2 MESSAGE_SIZE{1040, 72};
 
-// The frame of a kind's picture in the icon sheet.
-int icon_frame(Kind kind) {
+double ease_out_expo(double t) {
+    return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+}
+
+}  // namespace
+
+int ConsumableShop::icon_frame(Kind kind) {
     switch (kind) {
         case Kind::HEALING_POTION:
             return 0;
@@ -48,12 +53,6 @@ int icon_frame(Kind kind) {
             return -1;
     }
 }
-
-double ease_out_expo(double t) {
-    return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
-}
-
-}  // namespace
 
 ConsumableShop::ConsumableShop(Game& game, ThemeManager& theme, const ConsumableShopKind& kind)
     : VendorOverlay(game, theme, std::string(kind.name), WINDOW_SIZE), kind_(kind) {

@@ -75,6 +75,9 @@ public:
     static constexpr std::array<std::string_view, 5> MESSAGES{"vendor_flavor_1", "vendor_flavor_2", "vendor_flavor_3",
                                                               "vendor_flavor_4", "vendor_flavor_5"};
 
+    // The frame of a kind's picture in the ICONS sheet; -1 for a kind without one.
+    static int icon_frame(GlobalEnums::ConsumableItem kind);
+
     // All must outlive the shop.
     ConsumableShop(Game& game, ThemeManager& theme, const ConsumableShopKind& kind);
     const char* type_name() const override { return "ConsumableShop"; }
