@@ -143,6 +143,22 @@ void FloorRoot::add_fixed_room_navigation() {
     }
 }
 
+void FloorRoot::add_debug_room_objects() {
+    if (!objects_) return;
+    // A lever, a chest and a fountain to try things on, kept out of the floor's thinning.
+    const std::pair<ChunkObjectKind, eng::Vec2i> contents[] = {
+        {ChunkObjectKind::SWITCH, {2, 2}}, {ChunkObjectKind::CHEST, {6, 2}}, {ChunkObjectKind::FOUNTAIN, {6, 6}}};
+    for (const auto& [kind, tile] : contents) {
+        const ChunkObject object{.kind = kind, .tile = DEBUG_ROOM.origin_tile + tile, .debug = true};
+        const eng::Vec2 at = tile_centre(object.tile);
+        std::unique_ptr<eng::Node2D> made = objects_->make_object(object, at);
+        if (!made) continue;
+        made->set_name(fmt::format("Debug{}", made->name()));
+        made->set_position(at);
+        lit_only_->add_child(std::move(made));
+    }
+}
+
 void FloorRoot::add_fixed_room_stairs() {
     if (!objects_) return;
     // Behind the boss, and at the far wall of the bagman's room; never an arrival point.
@@ -230,6 +246,7 @@ void FloorRoot::ready() {
     if (is_lit_view()) {
         add_fixed_room_navigation();
         add_fixed_room_stairs();
+        add_debug_room_objects();
     }
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);

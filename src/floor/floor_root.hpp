@@ -201,6 +201,8 @@ private:
     void add_fixed_room_navigation();
     // Lit view: the way on out of the boss room and the bagman's room, from the object factory.
     void add_fixed_room_stairs();
+    // Lit view: the debug room's lever, chest and fountain, from the object factory.
+    void add_debug_room_objects();
     FloorRequest floor_request() const;
     // The lit generator's announcement reaches every root; each handles the first one that comes
     // after its own generator finished, once.
