@@ -247,6 +247,14 @@ TEST(RandomEvents, OnTheFloorTheEventOpensItsDialogWithThePayableChoicesAndIsUse
         SCOPED_TRACE(row.name);
         ObjectWorld w;
         ASSERT_TRUE(w.start());
+        // The floor's own events are real ones, thinned to two.
+        int floor_events = 0;
+        for (eng::Node* n : w.driver->tree().get_nodes_in_group("random_event")) {
+            if (n->is_queued_for_deletion()) continue;
+            EXPECT_NE(dynamic_cast<game::RandomEventNode*>(n), nullptr) << n->name();
+            ++floor_events;
+        }
+        EXPECT_LE(floor_events, 2);
         // At least one choice.
         game::RandomEventNode* node = nullptr;
         for (int i = 0; i < 20 && (!node || node->event().choices.empty()); ++i)
