@@ -2,6 +2,7 @@
 // does to the hero, the texts made from the record, and the event on a real floor through its dialog.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -214,6 +215,16 @@ TEST(RandomEvents, TheAuthoredRecordOffersOneToThreeTranslatedChoices) {
     EXPECT_FALSE(record->titles.empty());
     EXPECT_FALSE(record->descriptors.empty());
     EXPECT_FALSE(record->outcomes.empty());
+    // Every text it names has a text in every locale.
+    for (const char* locale : {"en", "es", "hu", "cmn", "debug"}) {
+        std::ifstream in(w.game().resources().root() / "Translations" / (std::string(locale) + ".json"));
+        const auto table = game::Json::parse(in, nullptr, false);
+        ASSERT_TRUE(table.is_object()) << locale;
+        for (const auto* list : {&record->subjects, &record->adjectives, &record->flavor_lines, &record->choice_labels,
+                                 &record->titles, &record->descriptors, &record->outcomes})
+            for (const std::string& key : *list) EXPECT_TRUE(table.contains(key)) << locale << ": " << key;
+        EXPECT_TRUE(table.contains("text_leave")) << locale;
+    }
     eng::DefaultRng rng(3);
     std::set<std::size_t> counts;
     for (int i = 0; i < 200; ++i) {
