@@ -2,6 +2,7 @@
 // does to the hero, the texts made from the record, and the event on a real floor through its dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -81,6 +82,10 @@ TEST(RandomEvents, TheDisplayTextShowsSignsAmountsAndInlineIcons) {
     };
     const std::string gold = icons::tag(icons::GOLD), torch = icons::tag(icons::TORCH);
     EXPECT_EQ(gold, "[img=28x24]UI/Assets/Icons/Events/i3c-event-gold.png[/img]");
+    for (std::string_view icon : {icons::GOLD, icons::MAX_HP, icons::MAX_ARMOR, icons::ATTACK, icons::SPEED,
+                                  icons::POTION, icons::KEY, icons::TORCH, icons::PORTAL})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(EMBER_RES_DIR) / (std::string(icon) + ".png")))
+            << icon;
     const Row rows[] = {
         {"gold for light", {EventCost{{.gold = 10}}, EventReward{{.torchlight = 12}}}, "-10" + gold + " +12" + torch},
         {"light for a key",

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -117,8 +119,17 @@ TEST(CultistOverlay, EachPickIsPaidOnceDeliversItsCardAndDealsAgain) {
     EXPECT_EQ(o.choose_label()->text(), eng::tr("choose") + ".");
     EXPECT_TRUE(o.card(0)->has_focus());
     EXPECT_FALSE(o.closed_to_hero());
-    // Before a pick the results lie behind the backs.
-    for (int i = 0; i < cultist::CARDS; ++i) EXPECT_EQ(o.card(i)->result()->modulate().a, 0.0f);
+    // Before a pick the results lie behind the backs; every picture shown is drawn.
+    std::set<std::string> backs;
+    for (int i = 0; i < cultist::CARDS; ++i) {
+        EXPECT_EQ(o.card(i)->result()->modulate().a, 0.0f);
+        backs.insert(o.card(i)->card_icon()->texture_path());
+        for (const eng::TextureRect* picture : {o.card(i)->card_icon(), o.card(i)->result_icon()})
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(EMBER_RES_DIR) / picture->texture_path()))
+                << picture->texture_path();
+        EXPECT_EQ(o.card(i)->result_amount()->is_visible(), o.rewards()[static_cast<std::size_t>(i)].wins());
+    }
+    EXPECT_EQ(backs.size(), 4u);
 
     for (int pick = 0; pick < 3; ++pick) {
         SCOPED_TRACE(pick);
