@@ -26,6 +26,7 @@ void run_batch(benchmark::State& state, bool fresh) {
     game::GameOptions options;
     options.headless = true;
     options.data_dir = data_dir;
+    options.services = game::batch_services();
     game::Game game(tree, options, std::make_unique<eng::DefaultRng>(42));
     game::FightSetup setup{.enemy = game::EnemyKind::GOBLIN, .level = 10};
     for (std::int64_t i = 0; i < state.range(0); ++i)

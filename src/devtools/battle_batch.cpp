@@ -14,6 +14,7 @@
 #include "core/inventory.hpp"
 #include "core/item.hpp"
 #include "core/resource_cache.hpp"
+#include "core/services/audio_service.hpp"
 #include "core/torchlight_manager.hpp"
 #include "engine/input.hpp"
 #include "engine/random.hpp"
@@ -50,7 +51,19 @@ void make_foe(Game& game, const FightSetup& setup) {
     run.enemy->battle_restore_armor(FULL_STRENGTH);
 }
 
+class SilentAudio final : public AudioService {
+public:
+    void play_sfx(SfxSlot) override {}
+    void music_fade_in(std::optional<double>) override {}
+};
+
 }  // namespace
+
+ServiceFactories batch_services() {
+    ServiceFactories services;
+    services.audio = [](Game&) -> std::unique_ptr<AudioService> { return std::make_unique<SilentAudio>(); };
+    return services;
+}
 
 FightLoadout set_up_fight(Game& game, const FightSetup& setup) {
     FightLoadout loadout;
@@ -117,7 +130,7 @@ InstantFight InstantBatchRunner::fight(const FightSetup& setup, std::uint64_t se
     record.damage_dealt = std::max(0, foe_start - foe->current_battle_stats->current_hp);
     record.damage_taken = std::max(0, hero_start - hero->current_battle_stats->current_hp);
     record.light_at_end = game_.torchlight().current_torchlight();
-    tree.step(FRAME);  // a won battle's manager frees itself
+    // A won battle's manager has queued itself to go; close() queues one that has not.
     presenter.close();
     tree.step(FRAME);
     return record;

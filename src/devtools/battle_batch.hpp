@@ -10,6 +10,7 @@
 
 #include "core/battle_manager.hpp"
 #include "core/enemy_roster.hpp"
+#include "core/game.hpp"
 
 namespace game {
 
@@ -42,6 +43,10 @@ struct BatchTallies {
     int fights() const { return hero_wins + enemy_wins; }
     std::string text() const;
 };
+
+// The services of a game that only fights batches: a headless game's, with sound that plays nowhere
+// and keeps no log (the recording stand-in would note every strike's sound).
+ServiceFactories batch_services();
 
 // One instant battle as fought.
 struct InstantFight {

@@ -73,6 +73,7 @@ SimOutcome run_battles(const SimOptions& options) {
     game::GameOptions game_options;
     game_options.headless = true;
     game_options.data_dir = data_dir.path;
+    game_options.services = game::batch_services();
     game::Game game(tree, game_options, std::make_unique<eng::DefaultRng>(options.seed));
     for (const auto& name : options.items) {
         setup.items.push_back(std::string(ITEM_FOLDER) + name);
