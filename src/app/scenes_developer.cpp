@@ -7,6 +7,7 @@
 #include "devtools/debug_info.hpp"
 #include "devtools/debug_panel.hpp"
 #include "devtools/developer_console.hpp"
+#include "devtools/random_event_tester.hpp"
 #include "ui/scene_catalogue.hpp"
 
 namespace app {
@@ -28,6 +29,9 @@ void register_developer_scenes(SceneContext& context) {
     game::SceneCatalogue& scenes = context.scenes;
     scenes.add(std::string(game::BattleTestingTools::SCENE),
                [&game, &theme, &scenes] { return std::make_unique<game::BattleTestingTools>(game, theme, scenes); });
+    scenes.add(std::string(game::RandomEventTester::SCENE),
+               [&game, &theme] { return std::make_unique<game::RandomEventTester>(game, theme); });
+    scenes.add(std::string(game::TrailerForest::SCENE), [] { return std::make_unique<game::TrailerForest>(); });
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "core/wallet.hpp"
 #include "devtools/console_words.hpp"
 #include "devtools/developer_console.hpp"
+#include "devtools/floor_skip.hpp"
 #include "dungeon/screen_world.hpp"
 #include "engine/input_event.hpp"
 #include "engine/media/audio/audio_types.hpp"
@@ -260,6 +261,34 @@ TEST(DeveloperConsole, GiveItemListsPicksByPositionAndLevelsWithinTheItem) {
     EXPECT_TRUE(w.driver->saw("rebuild_item_bag"));
     w.send("giveitem -1");
     EXPECT_EQ(bag.back()->info.resource_path, unlocked.back());
+}
+
+}  // namespace
+
+namespace {
+
+// On a floor: the floor commands act, and while the console is shown the game hears no key.
+TEST(DeveloperConsole, OnAFloorItWarpsAndDescendsAndHoldsTheKeysBack) {
+    ConsoleWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    w.console = dynamic_cast<game::DeveloperConsole*>(w.screen()->find_child("Console"));
+    ASSERT_NE(w.console, nullptr);
+    w.driver->clear_events();
+
+    w.send("takemeaway");
+    EXPECT_TRUE(w.driver->saw("warp_to_debug"));
+    // Escape goes to the field, not to the pause menu.
+    w.key(eng::Key::ESCAPE);
+    w.driver->step();
+    EXPECT_EQ(w.manager().current_esc_state, game::GameState::ESCState::NONE);
+
+    const auto floor = w.progress().v1_current_floor;
+    w.send("descend");
+    EXPECT_TRUE(w.driver->saw("circle_wipe_in"));
+    EXPECT_FALSE(w.driver->saw("used_stairs"));
+    w.driver->run_for(game::FLOOR_SKIP_WAIT + 0.1);
+    EXPECT_TRUE(w.driver->saw_in_order({"circle_wipe_in", "used_stairs"}));
+    EXPECT_EQ(w.progress().v1_current_floor, floor + 1);
 }
 
 }  // namespace
