@@ -18,6 +18,7 @@
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/screen_world.hpp"
 #include "engine/button.hpp"
+#include "engine/label.hpp"
 #include "floor/master_grid_manager.hpp"
 #include "ui/widgets/screen_effect_canvas.hpp"
 
@@ -60,6 +61,10 @@ TEST(DebugKeys, EachKeyShowsAndHidesItsWidget) {
     w.driver->step();
     EXPECT_TRUE(w.panel->shown());
     EXPECT_FALSE(w.info->is_visible());
+    auto* gamestate = dynamic_cast<eng::Label*>(w.panel->find_child("GamestateLabel"));
+    ASSERT_NE(gamestate, nullptr);
+    EXPECT_EQ(gamestate->text(),
+              fmt::format("Gamestate: {}", static_cast<int>(w.manager().state.current_state())));
     w.driver->tap("debug_panel");
     w.driver->step();
     EXPECT_FALSE(w.panel->shown());
