@@ -4,10 +4,12 @@
 
 #include "app/chest_window_scene.hpp"
 #include "app/first_screen.hpp"
+#include "app/run_arc_screens.hpp"
 #include "app/scene_registry.hpp"
 #include "app/screen_parts.hpp"
 #include "audio/audio_manager.hpp"
 #include "core/resource_cache.hpp"
+#include "core/services/run_screens_service.hpp"
 #include "devtools/scribe.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/exits/exit_object_factory.hpp"
@@ -97,6 +99,7 @@ game::ServiceFactories GameServices::factories() {
             std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, exit_objects_.get(), floor_events_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
     };
+    f.run_screens = [this](game::Game& game) { return make_run_screens(game, scenes_); };
     f.fonts = game::FontManager::factory();
     if (options_.first_screen)
         f.village_screens = [this](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {

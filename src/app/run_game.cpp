@@ -111,6 +111,8 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     else
         pointer = std::make_unique<eng::NullSystemPointer>();
     composition.system_pointer = pointer.get();
+    // A scene opened on its own replaces the first screen.
+    composition.first_screen = opts.scene.empty();
     GameServices services(composition);
     game::GameOptions game_options;
     game_options.data_dir = opts.data_dir;
@@ -122,6 +124,11 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     game::EventTrace trace;
     if (files.trace.is_open()) trace.record_bus(game.signal_bus());
     game.start();
+    if (!opts.scene.empty()) {
+        std::unique_ptr<eng::Node> scene = services.scenes().instantiate(opts.scene);
+        if (!scene) return EXIT_BAD_INPUT;  // the catalogue named the path
+        tree.root()->add_child(std::move(scene));
+    }
 
     // Controls measure pictures and text through the renderer; headless, the null one answers.
     eng::NullRenderer null_renderer;

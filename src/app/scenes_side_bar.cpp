@@ -12,20 +12,23 @@
 #include "hud/stats/stat_node.hpp"
 #include "hud/torch_meter/torch_meter.hpp"
 #include "ui/scene_catalogue.hpp"
+#include "ui/theme_manager.hpp"
 
 namespace app {
 
 namespace {
 
 constexpr const char* PANEL_PICTURE = "UI/Assets/panel_frame.png";
-constexpr float PANEL_MARGIN = 10;
+constexpr float PANEL_MARGIN = 12;
 
 // A display in a frame of its own, for the panels that stand beside the side bar.
+// It stays in the background palette: it takes no focus of its own.
 template <class T, class... A>
-std::unique_ptr<eng::Node> framed(const char* name, A&... args) {
+std::unique_ptr<eng::Node> framed(game::ThemeManager& theme, const char* name, A&... args) {
     auto panel = std::make_unique<game::FramedPanel>(name, PANEL_PICTURE, PANEL_MARGIN);
     panel->set_material(std::make_shared<eng::Material>());
     panel->set_content<T>(args...);
+    theme.apply_state(*panel, game::ThemeManager::INACTIVE);
     return panel;
 }
 
@@ -37,16 +40,16 @@ void register_side_bar_scenes(SceneContext& context) {
     const game::SceneCatalogue& scenes = context.scenes;
     context.scenes.add(game::SideBar::SCENE,
                        [&game, &theme, &scenes] { return std::make_unique<game::SideBar>(game, theme, scenes); });
-    context.scenes.add("UI/SideBar/health_armor", [&game] {
+    context.scenes.add("UI/SideBar/health_armor", [&game, &theme] {
         game::ContainerRole role = game::ContainerRole::side_bar;
-        return framed<game::HealthArmorDisplay>("HealthArmorPanel", game, role);
+        return framed<game::HealthArmorDisplay>(theme, "HealthArmorPanel", game, role);
     });
     context.scenes.add("UI/TorchLightMeter/torch_light_meter",
-                       [&game] { return framed<game::TorchMeter>("TorchMeterPanel", game); });
+                       [&game, &theme] { return framed<game::TorchMeter>(theme, "TorchMeterPanel", game); });
     context.scenes.add("UI/LogPanel/log_panel",
                        [&game, &theme] { return std::make_unique<game::QuestLog>(game, theme); });
     context.scenes.add("UI/Log/log_test_label",
-                       [&game] { return std::make_unique<game::EventLog>(game.signal_bus()); });
+                       [&game, &theme] { return std::make_unique<game::EventLog>(game.signal_bus(), theme); });
     context.scenes.add(game::LevelUpScreen::SCENE,
                        [&game, &theme] { return std::make_unique<game::LevelUpScreen>(game, theme); });
     context.scenes.add("StatNode/stat_node", [&game] {

@@ -81,6 +81,8 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     build_popups_and_widgets();
     build_transitions();
     if (auto touch = parts_.make_touch_controls()) add_child(std::move(touch));
+    for (std::string_view path : DEVELOPER_SCENES)
+        if (auto widget = parts_.make_scene(path)) add_child(std::move(widget));
 }
 
 MainGameScreen::~MainGameScreen() = default;
@@ -164,8 +166,30 @@ void MainGameScreen::build_game_layer() {
     minimap_village_ = minimap("MinimapGridContainerVillage", parts_.make_alt_minimap());
     minimap_dungeon_->hide();
 
+    build_side_panels();
     key_bind_container_ = game_layer_->add<KeyBindContainer>(game_);
     ability_fly_out_ = game_layer_->add<AbilityFlyOut>(game_);
+}
+
+void MainGameScreen::build_side_panels() {
+    for (const SidePanel& panel : SIDE_PANELS) {
+        auto* holder = game_layer_->add<eng::Control>(std::string(panel.holder));
+        holder->set_rect(panel.rect);
+        holder->set_mouse_filter(eng::MouseFilter::IGNORE);
+        std::unique_ptr<eng::Node> scene = parts_.make_scene(panel.path);
+        if (!scene) continue;
+        auto* control = dynamic_cast<eng::Control*>(holder->add_child(std::move(scene)));
+        if (control) control->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    }
+}
+
+eng::Node* MainGameScreen::side_panel(std::string_view path) const {
+    for (const SidePanel& panel : SIDE_PANELS) {
+        if (panel.path != path) continue;
+        const eng::Node* holder = game_layer_->find_child(panel.holder, false);
+        return holder && holder->child_count() > 0 ? holder->child(0) : nullptr;
+    }
+    return nullptr;
 }
 
 // Before the screen enters the tree: the screen-effect layer is listening when ready() sends the

@@ -78,9 +78,29 @@ public:
     static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{216, 780};
     static constexpr std::string_view QUEST_ARROW_ID = "quest";
     static constexpr std::string_view CONSUMABLE_ARROW_ID = "consumable";
+    // The side bar and the panels that stand with it, made by the layers above by their scene paths.
+    // The quest log and the consumables panel stand under the tutorial arrows in the left column,
+    // below the minimap; the side bar, health and armor, torch meter and event log stand in a
+    // column inside the map window's right edge, where the left column has no room left.
+    struct SidePanel {
+        std::string_view path;
+        std::string_view holder;
+        eng::Rect2 rect;
+    };
+    static constexpr std::array<SidePanel, 6> SIDE_PANELS{{
+        {"UI/LogPanel/log_panel", "QuestLogHolder", {{24, 560}, {432, 228}}},
+        {"UI/SideBar/item_panel", "ItemPanelHolder", {{24, 792}, {432, 64}}},
+        {"UI/SideBar/side_bar", "SideBarHolder", {{1476, 36}, {408, 196}}},
+        {"UI/SideBar/health_armor", "HealthArmorHolder", {{1476, 236}, {408, 104}}},
+        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1476, 344}, {408, 44}}},
+        {"UI/Log/log_test_label", "EventLogHolder", {{1476, 392}, {408, 180}}},
+    }};
 
     // ---- rules and timings -----------------------------------------------------------------------
     static constexpr std::array<int, 3> FLOOR_SIZES{3, 5, 7};
+    // The developer widgets the screen places when the layers above build them.
+    static constexpr std::array<std::string_view, 3> DEVELOPER_SCENES{"Utilities/console", "Utilities/debug_panel",
+                                                                      "Utilities/debug_info"};
     static constexpr int MIN_SEED = 2;
     static constexpr int MAX_SEED = 9999;
     static constexpr double SCREEN_FADE = 1.0;  // the entry's and the sequences' fades
@@ -167,6 +187,8 @@ public:
     NotificationOverlayLayer* notification_layer() const { return notification_layer_; }
     ScreenEffectCanvas* screen_effects() const { return screen_effects_; }
     SavingIndicator* saving_indicator() const { return saving_indicator_; }
+    // The panel made for a side-panel path, or null when none was built for it.
+    eng::Node* side_panel(std::string_view path) const;
 
 protected:
     void ready() override;
@@ -176,6 +198,7 @@ private:
     void build_game_layer();
     void build_transitions();
     void build_popups_and_widgets();
+    void build_side_panels();
     void connect_entry_events();
     void open_first_view();
     void add_pause_menu();

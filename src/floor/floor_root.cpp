@@ -143,6 +143,23 @@ void FloorRoot::add_fixed_room_navigation() {
     }
 }
 
+void FloorRoot::add_debug_room_objects() {
+    if (!objects_ || debug_room_furnished_ || !is_lit_view() || !lit_only_objects()) return;
+    debug_room_furnished_ = true;
+    // A lever, a chest and a fountain to try things on, kept out of the floor's thinning.
+    const std::pair<ChunkObjectKind, eng::Vec2i> contents[] = {
+        {ChunkObjectKind::SWITCH, {2, 2}}, {ChunkObjectKind::CHEST, {6, 2}}, {ChunkObjectKind::FOUNTAIN, {6, 6}}};
+    for (const auto& [kind, tile] : contents) {
+        const ChunkObject object{.kind = kind, .tile = DEBUG_ROOM.origin_tile + tile, .debug = true};
+        const eng::Vec2 at = tile_centre(object.tile);
+        std::unique_ptr<eng::Node2D> made = objects_->make_object(object, at);
+        if (!made) continue;
+        made->set_name(fmt::format("Debug{}", made->name()));
+        made->set_position(at);
+        lit_only_->add_child(std::move(made));
+    }
+}
+
 void FloorRoot::add_fixed_room_stairs() {
     if (!objects_) return;
     // Behind the boss, and at the far wall of the bagman's room; never an arrival point.
@@ -420,6 +437,12 @@ void FloorRoot::warp_to_marker(eng::Node2D* marker) {
     }
     hero->set_global_position(at);
     if (marker->is_in_group("special_room")) bus_.warped_to_special_room.emit();
+}
+
+void FloorRoot::warp_to_debug() {
+    // Furnished at the first visit: a floor never entered by a developer draws nothing for it.
+    if (hero()) add_debug_room_objects();
+    warp_to_marker(debug_room_warp_);
 }
 
 void FloorRoot::warp_to_boss_room() {

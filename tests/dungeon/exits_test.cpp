@@ -15,6 +15,7 @@
 #include "dungeon/exits/village_exit.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/interaction/interact_component.hpp"
+#include "dungeon/interaction/interactable.hpp"
 #include "engine/area.hpp"
 #include "engine/scene_tree.hpp"
 #include "floor/map_markers.hpp"
@@ -341,6 +342,31 @@ TEST(Exits, TheBossRoomsStairsLeadPastItToANewFloor) {
 }  // namespace
 
 namespace {
+
+TEST(Exits, TheDebugRoomIsWalkableAndHoldsALeverAChestAndAFountainOutsideTheThinning) {
+    ScreenWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    game::FloorRoot* floor = w.lit_floor();
+    w.bus().warp_to_debug.emit();
+    const eng::Vec2 at = floor->debug_room_warp()->global_position();
+    ASSERT_EQ(floor->hero()->global_position(), at);
+    EXPECT_EQ(walk(w, "right"), (at + eng::Vec2{68, 0}));
+    EXPECT_EQ(walk(w, "left"), at);
+    w.bus().warp_to_debug.emit();  // furnished once
+    std::size_t fountains = 0;
+    for (const auto& child : floor->lit_only_objects()->children())
+        fountains += child->name() == "DebugHealingFountain";
+    EXPECT_EQ(fountains, 1u);
+    for (const char* name : {"DebugSwitch", "DebugChest", "DebugHealingFountain"}) {
+        SCOPED_TRACE(name);
+        auto* object = dynamic_cast<game::Interactable*>(floor->lit_only_objects()->find_child(name, false));
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->is_queued_for_deletion());
+        EXPECT_DOUBLE_EQ(object->base_removal_chance, 0.0);
+        EXPECT_FALSE(object->is_in_group("switch") || object->is_in_group("chest"));
+        EXPECT_LT((object->global_position() - at).length(), 4 * 68.0f);
+    }
+}
 
 TEST(Exits, TheHeroTakesTheStairsByStandingOnThemAndPressingInteract) {
     dungeon_test::ObjectWorld w;

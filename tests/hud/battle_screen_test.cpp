@@ -116,7 +116,8 @@ TEST(BattleScreen, AVictoryBelowHalfHealthShowsBothOneTimeNotices) {
     hero.set_current_hp(hero.stats->max_hp / 2 - 1);
     std::vector<std::string> notices;
     eng::ScopedConnection listen = w.bus().show_notification.connect([&](const std::string& n) {
-        if (n.starts_with("notif_")) notices.push_back(n);
+        // The second won battle's experience also brings the side bar's level-up notice.
+        if (n.starts_with("notif_") && !n.starts_with("notif_level_up")) notices.push_back(n);
     });
     w.open_battle();
     ASSERT_TRUE(w.until_screen_gone(60.0));

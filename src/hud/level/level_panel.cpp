@@ -51,16 +51,13 @@ const LevelReward* reward_for(int level) {
 
 }  // namespace
 
-LevelPanel::LevelPanel(Game& game) : Control("LevelPanel"), game_(game) {
+LevelPanel::LevelPanel(Game& game) : VBoxContainer("LevelPanel"), game_(game) {
     set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* column = add<eng::VBoxContainer>("Column");
-    column->set_mouse_filter(eng::MouseFilter::IGNORE);
-    column->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    auto* row = column->add<eng::HBoxContainer>("LevelRow");
+    auto* row = add<eng::HBoxContainer>("LevelRow");
     row->set_mouse_filter(eng::MouseFilter::IGNORE);
     level_label_ = row->add<QLabel>("LevelLabel");
     level_value_label_ = row->add<QLabel>("LevelValueLabel");
-    xp_bar_ = column->add<eng::ProgressBar>("XPBar");
+    xp_bar_ = add<eng::ProgressBar>("XPBar");
     xp_bar_->set_range(BAR_EMPTY, BAR_FULL);
     xp_bar_->set_step(0);
     xp_bar_->set_custom_minimum_size(BAR_SIZE);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/control.hpp"
+#include "engine/containers.hpp"
 #include "engine/task.hpp"
 
 namespace eng {
@@ -19,7 +19,7 @@ namespace game {
 
 class Game;
 
-class LevelPanel : public eng::Control {
+class LevelPanel : public eng::VBoxContainer {
 public:
     static constexpr double BAR_EMPTY = 2.0;
     static constexpr double BAR_FULL = 22.0;

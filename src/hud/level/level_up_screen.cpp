@@ -37,7 +37,7 @@ constexpr std::array<Bonus, 4> BONUSES{{
 LevelUpScreen::LevelUpScreen(Game& game, ThemeManager& theme) : Control("LevelUpScreen"), game_(game), theme_(theme) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     set_mouse_filter(eng::MouseFilter::IGNORE);
-    window_ = add<FramedPanel>("Window", "UI/Assets/panel_frame.png", 16);
+    window_ = add<FramedPanel>("Window", "UI/Assets/panel_frame.png", 12);
     window_->set_material(std::make_shared<eng::Material>());
     window_->set_rect({WINDOW_POSITION, WINDOW_SIZE});
     auto* column = window_->set_content<eng::VBoxContainer>("Column");

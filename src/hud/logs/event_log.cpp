@@ -3,10 +3,11 @@
 #include "core/signal_bus.hpp"
 #include "engine/rich_text_label.hpp"
 #include "engine/scroll_container.hpp"
+#include "ui/theme_manager.hpp"
 
 namespace game {
 
-EventLog::EventLog(SignalBus& bus) : FramedPanel("LogPanelContainer", PICTURE, MARGIN) {
+EventLog::EventLog(SignalBus& bus, ThemeManager& theme) : FramedPanel("LogPanelContainer", PICTURE, MARGIN) {
     set_material(std::make_shared<eng::Material>());
     set_theme_type_variation(VARIATION);
     scroll_ = set_content<eng::ScrollContainer>("ScrollContainer");
@@ -29,6 +30,13 @@ EventLog::EventLog(SignalBus& bus) : FramedPanel("LogPanelContainer", PICTURE, M
         this);
     bus.log_event.connect([this](const std::string& e) { on_log_event(e); }, this);
     bus.clear_log.connect([this] { text_->set_text(""); }, this);
+    theme.apply_state(*this, ThemeManager::INACTIVE);
+    bus.main_ui_window_focus.connect(
+        [this, &theme](GlobalEnums::MainUIwindow w) {
+            theme.apply_state(*this,
+                              w == GlobalEnums::MainUIwindow::LOG ? ThemeManager::ACTIVE : ThemeManager::INACTIVE);
+        },
+        this);
 }
 
 void EventLog::on_log_event(const std::string& event) {

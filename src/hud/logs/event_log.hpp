@@ -1,6 +1,6 @@
 #pragma once
 // The event log of the LOG window: a scrolling text of what happened in the run, one entry under a
-// small divider per log_event. Emptied by clear_log; never saved.
+// small divider per log_event. Emptied by clear_log; never saved. It lights up with the LOG window.
 #include <string>
 
 #include "hud/framed_panel.hpp"
@@ -13,6 +13,7 @@ class ScrollContainer;
 namespace game {
 
 class SignalBus;
+class ThemeManager;
 
 class EventLog : public FramedPanel {
 public:
@@ -24,8 +25,8 @@ public:
     static constexpr const char* BAR_VARIATION = "VScrollBar";
     static constexpr const char* BAR_FOCUS_VARIATION = "VScrollBar_Focused";
 
-    // The bus must outlive the log.
-    explicit EventLog(SignalBus& bus);
+    // Both must outlive the log.
+    EventLog(SignalBus& bus, ThemeManager& theme);
     const char* type_name() const override { return "EventLog"; }
 
     eng::RichTextLabel* text() const { return text_; }

@@ -13,6 +13,7 @@
 #include "hud/flyout_panel.hpp"
 #include "hud/logs/quest_reward_lines.hpp"
 #include "hud/logs/quest_row.hpp"
+#include "hud/side_bar/side_bar_panel.hpp"
 #include "hud/window_sub_frame.hpp"
 #include "ui/q_control.hpp"
 #include "ui/theme_manager.hpp"
@@ -34,7 +35,7 @@ QuestLog::QuestLog(Game& game, ThemeManager& theme)
     : FramedPanel("LogPanel", PICTURE, MARGIN), game_(game), theme_(theme) {
     set_material(std::make_shared<eng::Material>());
     auto* column = set_content<eng::VBoxContainer>("QuestContainer");
-    column->add_theme_constant_override("separation", 2);
+    column->add_theme_constant_override("separation", 0);
     column->set_mouse_filter(eng::MouseFilter::IGNORE);
     quest_container_ = column;
 
@@ -57,8 +58,8 @@ QuestLog::QuestLog(Game& game, ThemeManager& theme)
     footer_->set_text_key(WindowSubFrame::FOOTER_KEY);
     footer_->set_horizontal_alignment(eng::HAlign::CENTER);
     footer_->set_color(CYAN);
-    flyout_->resized.connect([this] { flyout_->set_position({size().x + FLYOUT_GAP, 0}); }, this);
-    resized.connect([this] { flyout_->set_position({size().x + FLYOUT_GAP, 0}); }, this);
+    flyout_->resized.connect([this] { flyout_->set_position({flyout_x(*this, *flyout_, FLYOUT_GAP), 0}); }, this);
+    resized.connect([this] { flyout_->set_position({flyout_x(*this, *flyout_, FLYOUT_GAP), 0}); }, this);
 
     SignalBus& bus = game_.signal_bus();
     bus.quest_accepted.connect([this](const std::string& id) { place_quest(id); }, this);

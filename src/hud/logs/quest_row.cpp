@@ -5,6 +5,7 @@
 #include "core/signal_bus.hpp"
 #include "engine/containers.hpp"
 #include "engine/sprite.hpp"
+#include "engine/style_box.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/tween.hpp"
 #include "ui/q_control.hpp"
@@ -26,6 +27,12 @@ std::shared_ptr<const eng::SpriteFrames> completion_frames() {
 
 QuestRow::QuestRow(SignalBus& bus) : Button("QuestButton"), bus_(bus) {
     set_custom_minimum_size(SIZE);
+    // Only the row with the focus or the pointer shows a frame.
+    eng::StyleBox lit;
+    lit.texture = FOCUS_PICTURE;
+    lit.margins = {4, 4, 4, 4};
+    for (const char* state : {"normal", "disabled"}) add_theme_style_override(state, eng::StyleBox{});
+    for (const char* state : {"focus", "hover", "pressed"}) add_theme_style_override(state, lit);
     auto* content = add<eng::HBoxContainer>("QuestContent");
     content->add_theme_constant_override("separation", 6);
     content->set_mouse_filter(eng::MouseFilter::IGNORE);

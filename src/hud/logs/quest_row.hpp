@@ -19,12 +19,13 @@ class SignalBus;
 
 class QuestRow : public eng::Button {
 public:
-    static constexpr eng::Vec2 SIZE{400, 24};
+    static constexpr eng::Vec2 SIZE{400, 20};
     static constexpr float MAIN_MIN_HEIGHT = 120;
     static constexpr double CONTENT_FADE = 0.25;
     static constexpr const char* MAIN_ICON = "UI/LogPanel/assets/i3c-icon-main.png";
     static constexpr const char* NORMAL_ICON = "UI/LogPanel/assets/i3c-icon-normal.png";
     static constexpr const char* COMPLETED_PICTURE = "UI/LogPanel/assets/quest_completed.png";
+    static constexpr const char* FOCUS_PICTURE = "UI/Minimap/frame_active.png";
     static constexpr const char* MAIN_TYPE_TEXT = "main_quest_title";
     static constexpr eng::Color CYAN{0, 1, 1, 1};
     static constexpr eng::Color MAGENTA{1, 0, 1, 1};

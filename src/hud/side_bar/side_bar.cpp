@@ -56,7 +56,8 @@ eng::TextureRect* add_icon(eng::Control* row, const char* name, const char* pict
 
 }  // namespace
 
-SubWindowPanel::SubWindowPanel(std::string name) : FramedPanel(std::move(name), SideBar::WINDOW_PICTURE, 6) {
+SubWindowPanel::SubWindowPanel(std::string name)
+    : FramedPanel(std::move(name), SideBar::WINDOW_PICTURE, SideBar::WINDOW_MARGIN) {
     set_focus_mode(eng::FocusMode::ALL);
     set_theme_type_variation(VARIATION);
     focus_entered.connect([this] { set_theme_type_variation(FOCUS_VARIATION); }, this);

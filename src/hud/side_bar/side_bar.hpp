@@ -39,7 +39,7 @@ public:
     static constexpr const char* SCENE = "UI/SideBar/side_bar";
     static constexpr const char* ITEM_BAG_SCENE = "UI/SideBar/item_bag";
     static constexpr const char* WINDOW_PICTURE = "UI/Assets/panel_frame.png";
-    static constexpr float WINDOW_MARGIN = 10;
+    static constexpr float WINDOW_MARGIN = 12;
     static constexpr int SEPARATION = 6;
     static constexpr double FADE_SECONDS = 0.5;
     static constexpr double FADE_SNAP = 0.25;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/renderer.hpp"
+
 namespace game {
 
 std::unique_ptr<FlyoutPanel> SideBarPanel::make_flyout(const WindowSubFrameRole& role) {
@@ -17,16 +19,22 @@ SideBarPanel::SideBarPanel(Game& game, ThemeManager& theme, const WindowSubFrame
                            std::unique_ptr<FlyoutPanel> flyout)
     : WindowSubFrame(game, theme, role, std::move(flyout)) {
     // After the frame's own placing, which opens towards the left.
-    this->flyout()->resized.connect([this] { place_flyout_right(); }, this);
+    this->flyout()->resized.connect([this] { place_flyout_towards_the_map(); }, this);
 }
 
 void SideBarPanel::place_children() {
     WindowSubFrame::place_children();
-    place_flyout_right();
+    place_flyout_towards_the_map();
 }
 
-void SideBarPanel::place_flyout_right() {
-    flyout()->set_position({size().x + FLYOUT_GAP, 0});
+void SideBarPanel::place_flyout_towards_the_map() {
+    flyout()->set_position({flyout_x(*this, *flyout(), FLYOUT_GAP), 0});
+}
+
+float flyout_x(const eng::Control& anchor, const eng::Control& flyout, float gap) {
+    const float right = anchor.size().x + gap;
+    const bool room = anchor.canvas_rect().position.x + right + flyout.size().x <= eng::Renderer::CANVAS_W;
+    return room ? right : -flyout.size().x - gap;
 }
 
 }  // namespace game

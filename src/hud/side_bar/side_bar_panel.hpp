@@ -1,8 +1,8 @@
 #pragma once
 // The small panels of the side bar that open a fly-out on focus (with the key-hint footer) or on
 // hover (without): the level, gold and stats panels of the character window and the four entries
-// of the consumables panel. The side bar stands at the left edge, so the fly-outs open to the
-// right, over the map.
+// of the consumables panel. A fly-out opens towards the map: to the right where the canvas has room
+// for it, else to the left.
 #include <memory>
 
 #include "hud/window_sub_frame.hpp"
@@ -31,7 +31,11 @@ protected:
     void place_children() override;
 
 private:
-    void place_flyout_right();
+    void place_flyout_towards_the_map();
 };
+
+// Where a fly-out beside `anchor` goes, in the anchor's own pixels: right of it when the canvas has
+// room, else left of it.
+float flyout_x(const eng::Control& anchor, const eng::Control& flyout, float gap);
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The torch meter: the hero's torchlight as a row of 75 segments, lit yellow up to the light left
 // and magenta past it, with dividers where the light tiers change (after 15 and 60 segments), and
-// the icon of the light tier beside it. The meter lights up while a side window has the attention.
+// the icon of the light tier beside it. The meter dims while a side window has the attention.
 #include <array>
 #include <memory>
 

@@ -16,49 +16,38 @@ namespace game {
 
 namespace {
 
-constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
-constexpr eng::Color TEXT_LIGHT{0, 1, 1, 1};
 constexpr eng::Vec2 WINDOW_POSITION{160, 120};
 constexpr eng::Vec2 WINDOW_SIZE{1600, 840};
 constexpr float INNER = 32;
-constexpr float PANEL_MARGIN = 12;
 constexpr float LIST_WIDTH = 760;
 constexpr float INFO_X = 860;
 constexpr eng::Vec2 ENTRY_SIZE{720, 64};
-
-eng::Label* add_text(eng::Control& parent, const char* name, int size, eng::Color color, eng::Rect2 rect) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(color);
-    label->set_rect(rect);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 }  // namespace
 
 AchievementCompendium::AchievementCompendium(Game& game, ThemeManager& theme)
     : Compendium("AchievementCompendium"), game_(game), theme_(theme) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    auto* window = add<eng::NinePatchRect>("Window");
-    window->set_texture("UI/Assets/panel_frame.png");
-    window->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
-    window->set_rect({WINDOW_POSITION, WINDOW_SIZE});
-    window_ = window;
-    count_ = add_text(*window_, "AchievementsUnlockedTitle", 36, TEXT_HIGH, {{INNER, INNER}, {LIST_WIDTH, 48}});
+    window_ = add_frame_panel(*this, "Window", {WINDOW_POSITION, WINDOW_SIZE});
+    count_ = add_menu_label(*window_, "AchievementsUnlockedTitle", "", 36, TEXT_HIGH);
+    count_->set_rect({{INNER, INNER}, {LIST_WIDTH, 48}});
     scroll_ = window_->add<eng::ScrollContainer>("AchievementScroll");
     scroll_->set_rect({{INNER, INNER + 64}, {LIST_WIDTH, WINDOW_SIZE.y - 2 * INNER - 64}});
     list_ = scroll_->add<eng::VBoxContainer>("AchievementContainer");
     list_->add_theme_constant_override("separation", 8);
     const float info_w = WINDOW_SIZE.x - INFO_X - INNER;
-    name_ = add_text(*window_, "AchievementNameLabel", 36, TEXT_HIGH, {{INFO_X, INNER + 64}, {info_w, 48}});
-    desc_ = add_text(*window_, "AchievementDescLabel", 26, TEXT_LIGHT, {{INFO_X, INNER + 128}, {info_w, 160}});
+    name_ = add_menu_label(*window_, "AchievementNameLabel", "", 36, TEXT_HIGH);
+    name_->set_rect({{INFO_X, INNER + 64}, {info_w, 48}});
+    desc_ = add_menu_label(*window_, "AchievementDescLabel", "", 26, TEXT_LIGHT);
+    desc_->set_rect({{INFO_X, INNER + 128}, {info_w, 160}});
     desc_->set_autowrap(true);
-    progress_ = add_text(*window_, "AchievementProgressLabel", 30, TEXT_HIGH, {{INFO_X, INNER + 300}, {info_w, 48}});
+    progress_ = add_menu_label(*window_, "AchievementProgressLabel", "", 30, TEXT_HIGH);
+    progress_->set_rect({{INFO_X, INNER + 300}, {info_w, 48}});
     reward_texture_ = window_->add<eng::TextureRect>("RewardTexture");
     reward_texture_->set_rect({{INFO_X, INNER + 380}, {64, 64}});
     reward_texture_->set_stretch_mode(eng::StretchMode::KEEP_CENTERED);
-    reward_value_ = add_text(*window_, "RewardValue", 28, TEXT_LIGHT, {{INFO_X + 80, INNER + 380}, {info_w - 80, 120}});
+    reward_value_ = add_menu_label(*window_, "RewardValue", "", 28, TEXT_LIGHT);
+    reward_value_->set_rect({{INFO_X + 80, INNER + 380}, {info_w - 80, 120}});
     auto* close = window_->add<MenuButton>("CloseButton", "close");
     close->set_custom_minimum_size({200, 56});
     close->set_position({WINDOW_SIZE.x - INNER - 200, WINDOW_SIZE.y - INNER - 56});

@@ -19,12 +19,9 @@ namespace game {
 namespace {
 
 using State = GameState::State;
-constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
-constexpr eng::Color TEXT_LIGHT{0, 1, 1, 1};
 constexpr eng::Vec2 BOX_POSITION{560, 260};
 constexpr eng::Vec2 BOX_SIZE{800, 560};
 constexpr float INNER = 32;
-constexpr float PANEL_MARGIN = 12;
 constexpr eng::Vec2 WIN_COLUMN_POSITION{760, 420};
 constexpr eng::Vec2 SWORD_OFFSET{-72, 8};
 
@@ -56,11 +53,7 @@ bool FreshInteract::take(const eng::InputEvent& ev) {
 EndDemoBox::EndDemoBox(Game& game, ThemeManager& theme, eng::Platform& platform, WebPages pages)
     : eng::Control("EndDemo"), game_(game), theme_(theme), platform_(platform), pages_(std::move(pages)) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    auto* window = add<eng::NinePatchRect>("Window");
-    window->set_texture("UI/Assets/panel_frame.png");
-    window->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
-    window->set_rect({BOX_POSITION, BOX_SIZE});
-    window_ = window;
+    window_ = add_frame_panel(*this, "Window", {BOX_POSITION, BOX_SIZE});
     auto* column = window_->add<eng::VBoxContainer>("Content");
     column->add_theme_constant_override("separation", 16);
     column->set_rect({{INNER, INNER}, {BOX_SIZE.x - 2 * INNER, BOX_SIZE.y - 2 * INNER}});

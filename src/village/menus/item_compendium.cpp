@@ -18,34 +18,19 @@ namespace game {
 
 namespace {
 
-constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
-constexpr eng::Color TEXT_LIGHT{0, 1, 1, 1};
 constexpr eng::Vec2 WINDOW_POSITION{160, 120};
 constexpr eng::Vec2 WINDOW_SIZE{1600, 840};
 constexpr float INNER = 32;
-constexpr float PANEL_MARGIN = 12;
 constexpr float INFO_X = 960;
-
-eng::Label* add_text(eng::Control& parent, const char* name, int size, eng::Color color, eng::Rect2 rect) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(color);
-    label->set_rect(rect);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 }  // namespace
 
 ItemCompendium::ItemCompendium(Game& game, ThemeManager& theme)
     : Compendium("ItemCompendium"), game_(game), theme_(theme) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    auto* window = add<eng::NinePatchRect>("Window");
-    window->set_texture("UI/Assets/panel_frame.png");
-    window->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
-    window->set_rect({WINDOW_POSITION, WINDOW_SIZE});
-    window_ = window;
-    count_ = add_text(*window_, "ItemsUnlockedTitle", 36, TEXT_HIGH, {{INNER, INNER}, {880, 48}});
+    window_ = add_frame_panel(*this, "Window", {WINDOW_POSITION, WINDOW_SIZE});
+    count_ = add_menu_label(*window_, "ItemsUnlockedTitle", "", 36, TEXT_HIGH);
+    count_->set_rect({{INNER, INNER}, {880, 48}});
     grid_ = window_->add<eng::GridContainer>("ItemGrid");
     grid_->set_columns(GRID_COLUMNS);
     grid_->add_theme_constant_override("h_separation", 8);
@@ -53,10 +38,13 @@ ItemCompendium::ItemCompendium(Game& game, ThemeManager& theme)
     grid_->set_position({INNER, INNER + 64});
     info_ = window_->add<eng::Control>("ItemSelectionInfo");
     info_->set_rect({{INFO_X, INNER + 64}, {WINDOW_SIZE.x - INFO_X - INNER, 600}});
-    item_name_ = add_text(*info_, "ItemName", 36, TEXT_HIGH, {{0, 0}, {600, 48}});
-    item_desc_ = add_text(*info_, "ItemDescription", 26, TEXT_LIGHT, {{0, 64}, {600, 200}});
+    item_name_ = add_menu_label(*info_, "ItemName", "", 36, TEXT_HIGH);
+    item_name_->set_rect({{0, 0}, {600, 48}});
+    item_desc_ = add_menu_label(*info_, "ItemDescription", "", 26, TEXT_LIGHT);
+    item_desc_->set_rect({{0, 64}, {600, 200}});
     item_desc_->set_autowrap(true);
-    item_stats_ = add_text(*info_, "ItemStats", 26, TEXT_LIGHT, {{0, 280}, {600, 240}});
+    item_stats_ = add_menu_label(*info_, "ItemStats", "", 26, TEXT_LIGHT);
+    item_stats_->set_rect({{0, 280}, {600, 240}});
     item_stats_->set_autowrap(true);
     info_->hide();
     auto* close = window_->add<MenuButton>("CloseButton", "close");

@@ -27,8 +27,6 @@ namespace {
 using State = GameState::State;
 using ESCState = GameState::ESCState;
 
-constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
-constexpr eng::Color TEXT_LIGHT{0, 1, 1, 1};
 constexpr eng::Color DIM{0, 0, 0, 0.6f};
 constexpr eng::Vec2 WINDOW_POSITION{560, 90};
 constexpr eng::Vec2 WINDOW_SIZE{800, 900};
@@ -36,17 +34,8 @@ constexpr eng::Vec2 PRIVACY_POSITION{1400, 90};
 constexpr eng::Vec2 PRIVACY_SIZE{480, 420};
 constexpr eng::Vec2 PRIVACY_INFO_POSITION{1400, 530};
 constexpr eng::Vec2 PRIVACY_INFO_SIZE{480, 460};
-constexpr float PANEL_MARGIN = 12;
 constexpr float INNER = 32;
 constexpr eng::Vec2 SLIDER_SIZE{360, 32};
-
-eng::NinePatchRect* add_panel(eng::Control& parent, std::string name, eng::Vec2 at, eng::Vec2 size) {
-    auto* panel = parent.add<eng::NinePatchRect>(std::move(name));
-    panel->set_texture(TitleScreen::PANEL_PICTURE);
-    panel->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
-    panel->set_rect({at, size});
-    return panel;
-}
 
 eng::StyleBox flat(eng::Color c) {
     eng::StyleBox s;
@@ -109,7 +98,7 @@ void PauseMenu::build() {
     dim->set_color(DIM);
     dim->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
 
-    window_ = add_panel(*root_, "Window", WINDOW_POSITION, WINDOW_SIZE);
+    window_ = add_frame_panel(*root_, "Window", {WINDOW_POSITION, WINDOW_SIZE});
     auto* column = window_->add<eng::VBoxContainer>("Buttons");
     column->add_theme_constant_override("separation", 12);
     column->set_rect({{INNER, INNER}, {WINDOW_SIZE.x - 2 * INNER, WINDOW_SIZE.y - 2 * INNER}});
@@ -135,7 +124,7 @@ void PauseMenu::build() {
     touch_ = add_switch("TouchControlButton", "esc_menu_touch_controls");
     crt_ = add_switch("CRTButton", "esc_menu_crt");
 
-    privacy_options_ = add_panel(*root_, "PrivacyOptions", PRIVACY_POSITION, PRIVACY_SIZE);
+    privacy_options_ = add_frame_panel(*root_, "PrivacyOptions", {PRIVACY_POSITION, PRIVACY_SIZE});
     auto* privacy = privacy_options_->add<eng::VBoxContainer>("PrivacyColumn");
     privacy->add_theme_constant_override("separation", 12);
     privacy->set_rect({{INNER, INNER}, {PRIVACY_SIZE.x - 2 * INNER, PRIVACY_SIZE.y - 2 * INNER}});
@@ -147,7 +136,7 @@ void PauseMenu::build() {
     store_->add_to_group(MENU_BUTTON_GROUP);
     store_->set_visible(!pages_.store.empty());
 
-    privacy_info_ = add_panel(*root_, "PrivacyInfo", PRIVACY_INFO_POSITION, PRIVACY_INFO_SIZE);
+    privacy_info_ = add_frame_panel(*root_, "PrivacyInfo", {PRIVACY_INFO_POSITION, PRIVACY_INFO_SIZE});
     auto* text = privacy_info_->add<eng::Label>("PrivacyText");
     text->set_text_key("what_we_track_body");
     text->set_font_size(24);

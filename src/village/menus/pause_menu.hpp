@@ -31,7 +31,7 @@ public:
     static constexpr const char* ITEM_COMPENDIUM_SCENE = "UI/Compendium/item_compendium2";
     static constexpr const char* ACHIEVEMENT_COMPENDIUM_SCENE = "UI/AchievementCompendium/achievement_compendium";
     static constexpr const char* MENU_BUTTON_GROUP = "menu_button";
-    static constexpr int LAYER = 300;
+    static constexpr int LAYER = 15;  // over the screen and its overlays, under the touch controls
     static constexpr double TITLE_FADE = 1.0;
     static constexpr double MIN_DB = -60;
     static constexpr double MAX_DB = 0;

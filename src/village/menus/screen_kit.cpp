@@ -6,10 +6,34 @@
 #include "core/c_pan.hpp"
 #include "core/services/audio_service.hpp"
 #include "engine/canvas_item.hpp"
+#include "engine/label.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/settings.hpp"
+#include "engine/texture_rect.hpp"
 
 namespace game {
+
+namespace {
+constexpr const char* PANEL_PICTURE = "UI/Assets/panel_frame.png";
+constexpr float PANEL_MARGIN = 12;
+}  // namespace
+
+eng::NinePatchRect* add_frame_panel(eng::Control& parent, std::string name, eng::Rect2 rect) {
+    auto* panel = parent.add<eng::NinePatchRect>(std::move(name));
+    panel->set_texture(PANEL_PICTURE);
+    panel->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
+    panel->set_rect(rect);
+    return panel;
+}
+
+eng::Label* add_menu_label(eng::Control& parent, std::string name, std::string key, int size, eng::Color color) {
+    auto* label = parent.add<eng::Label>(std::move(name));
+    if (!key.empty()) label->set_text_key(std::move(key));
+    label->set_font_size(size);
+    label->set_color(color);
+    label->set_mouse_filter(eng::MouseFilter::IGNORE);
+    return label;
+}
 
 WebPages WebPages::from(const eng::Settings& settings) {
     return {settings.text(STORE_KEY, STORE_ENV), settings.text(MAKER_KEY, MAKER_ENV)};

@@ -11,6 +11,8 @@
 
 namespace eng {
 class CanvasItem;
+class Label;
+class NinePatchRect;
 class Node;
 class SceneTree;
 class Settings;
@@ -23,6 +25,15 @@ class CPan;
 
 // Nodes that stay at the top of the tree whatever screen is shown (the pause menu, the cursor).
 inline constexpr std::string_view RESIDENT_GROUP = "scene_tree_resident";
+
+// The palette's tones the menus write their texts in.
+inline constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
+inline constexpr eng::Color TEXT_LIGHT{0, 1, 1, 1};
+
+// A framed panel of the menus (the nine-sliced panel frame) at `rect` in `parent`.
+eng::NinePatchRect* add_frame_panel(eng::Control& parent, std::string name, eng::Rect2 rect);
+// A label that takes no pointer: a translated text when `key` is set, else empty.
+eng::Label* add_menu_label(eng::Control& parent, std::string name, std::string key, int size, eng::Color color);
 
 // The addresses of the store page and the maker's page; empty ones hide their buttons.
 struct WebPages {

@@ -44,27 +44,11 @@ BonfireShop::BonfireShop(Game& game, ThemeManager& theme) : VendorOverlay(game, 
     auto* column = rows->add<eng::VBoxContainer>("Buttons");
     column->set_mouse_filter(eng::MouseFilter::IGNORE);
     column->add_theme_constant_override("separation", ROW_SEPARATION);
-    eng::Button* buy = add_shop_button(*column, "BuyLight", "bonfire_buy_light");
+    eng::Button* buy = add_shop_button(*column, "BuyLight", "bonfire_buy_light", BUTTON_SIZE);
     buy->add_to_group(std::string(BONUS_GROUP));
     bonus_buttons_.push_back(buy);
-    exit_button_ = add_shop_button(*column, "ExitButton", "vendor_exit");
-    buy->set_focus_neighbour(eng::FocusNeighbour::TOP, exit_button_);
-    buy->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, exit_button_);
-    exit_button_->set_focus_neighbour(eng::FocusNeighbour::TOP, buy);
-    exit_button_->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, buy);
-}
-
-eng::Button* BonfireShop::add_shop_button(eng::Control& column, std::string name, std::string text_key) {
-    auto* button = column.add<eng::Button>(std::move(name));
-    button->set_unique_name(true);
-    button->set_custom_minimum_size(BUTTON_SIZE);
-    button->set_focus_mode(eng::FocusMode::ALL);
-    auto* contents = add_label(*button, "Contents", TEXT_SIZE, YELLOW);
-    contents->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    contents->set_text_key(std::move(text_key));
-    tint_button(*button, *contents, YELLOW);
-    button->mouse_entered.connect([button] { button->grab_focus(); }, this);
-    return button;
+    exit_button_ = add_shop_button(*column, "ExitButton", "vendor_exit", BUTTON_SIZE);
+    link_focus_ring({buy, exit_button_});
 }
 
 void BonfireShop::ready() {

@@ -39,8 +39,6 @@ protected:
     void ready() override;
 
 private:
-    eng::Button* add_shop_button(eng::Control& column, std::string name, std::string text_key);
-
     std::vector<eng::Button*> bonus_buttons_;
     eng::Button* exit_button_ = nullptr;
     eng::Label* cost_label_ = nullptr;

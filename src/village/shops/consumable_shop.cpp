@@ -18,6 +18,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/timer.hpp"
 #include "ui/frame_panel.hpp"
+#include "ui/theme_manager.hpp"
 #include "village/shops/consumable_description.hpp"
 
 namespace game {
@@ -31,10 +32,14 @@ constexpr std::string_view INFO_GROUP = "consumable_info";
 constexpr float TITLE_HEIGHT = 64;
 constexpr int COLUMN_SEPARATION = 40;
 constexpr eng::Vec2 MESSAGE_SIZE{1040, 72};
-constexpr float MESSAGE_TOP = 160;
 
-// The frame of a kind's picture in the icon sheet.
-int icon_frame(Kind kind) {
+double ease_out_expo(double t) {
+    return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+}
+
+}  // namespace
+
+int ConsumableShop::icon_frame(Kind kind) {
     switch (kind) {
         case Kind::HEALING_POTION:
             return 0;
@@ -48,12 +53,6 @@ int icon_frame(Kind kind) {
             return -1;
     }
 }
-
-double ease_out_expo(double t) {
-    return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
-}
-
-}  // namespace
 
 ConsumableShop::ConsumableShop(Game& game, ThemeManager& theme, const ConsumableShopKind& kind)
     : VendorOverlay(game, theme, std::string(kind.name), WINDOW_SIZE), kind_(kind) {
@@ -77,39 +76,29 @@ ConsumableShop::ConsumableShop(Game& game, ThemeManager& theme, const Consumable
 }
 
 void ConsumableShop::build_buttons(eng::Control& column) {
-    auto add_button = [&](std::string name) {
-        auto* button = column.add<eng::Button>(std::move(name));
-        button->set_unique_name(true);
-        button->set_custom_minimum_size(BUTTON_SIZE);
-        button->set_focus_mode(eng::FocusMode::ALL);
-        return button;
-    };
     for (std::size_t i = 0; i < kind_.rows.size(); ++i) {
         const ConsumableShopRow& row = kind_.rows[i];
-        eng::Button* button = add_button("Button" + std::to_string(i + 1));
+        eng::Button* button = add_shop_button(column, "Button" + std::to_string(i + 1), "", BUTTON_SIZE);
         button->add_to_group(std::string(BUTTON_GROUP));
-        // The first child is the sold-out label.
-        auto* sold_out = add_label(*button, "SoldOut", TEXT_SIZE, CYAN);
+        // The first child is the sold-out label, where the picture was: a sold-out kind shows it instead.
+        auto* sold_out = add_label(*button, "SoldOut", SMALL_TEXT_SIZE, CYAN);
+        button->move_child(sold_out, 0);
         sold_out->set_text_key("vendor_sold_out");
-        sold_out->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+        sold_out->set_rect({{8, 0}, {ICON_SIDE + 16, BUTTON_SIZE.y}});
         sold_out->hide();
         auto* icon = button->add<eng::TextureRect>("Icon");
         icon->set_texture(ICONS, {{icon_frame(row.kind) * ICON_SIDE, 0}, {ICON_SIDE, ICON_SIDE}});
         icon->set_rect({{16, (BUTTON_SIZE.y - ICON_SIDE) / 2}, {ICON_SIDE, ICON_SIDE}});
         icon->set_mouse_filter(eng::MouseFilter::IGNORE);
-        auto* contents = add_label(*button, "Contents", TEXT_SIZE, YELLOW);
+        auto* contents = static_cast<eng::Label*>(button->find_child("Contents", false));
+        contents->set_anchors_preset(eng::LayoutPreset::TOP_LEFT);
         contents->set_rect({{ICON_SIDE + 24, 0}, {BUTTON_SIZE.x - ICON_SIDE - 40, BUTTON_SIZE.y}});
         contents->set_text_key(std::string(ConsumableDescription::title_key(row.kind)));
-        tint_button(*button, *contents, YELLOW);
         buttons_.push_back(button);
         sold_out_labels_.push_back(sold_out);
         icons_.push_back(icon);
     }
-    exit_button_ = add_button("ExitButton");
-    auto* exit_text = add_label(*exit_button_, "Contents", TEXT_SIZE, YELLOW);
-    exit_text->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    exit_text->set_text_key("vendor_exit");
-    tint_button(*exit_button_, *exit_text, YELLOW);
+    exit_button_ = add_shop_button(column, "ExitButton", "vendor_exit", BUTTON_SIZE);
 
     buttons_[0]->pressed.connect([this] { _on_button_1_pressed(); }, this);
     buttons_[1]->pressed.connect([this] { _on_button_2_pressed(); }, this);
@@ -117,19 +106,10 @@ void ConsumableShop::build_buttons(eng::Control& column) {
     exit_button_->pressed.connect([this] { _on_exit_button_pressed(); }, this);
     std::vector<eng::Button*> ring = buttons_;
     ring.push_back(exit_button_);
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        eng::Button* button = ring[i];
-        // The exit's index: the block after the three.
-        const int index = static_cast<int>(i);
-        button->set_focus_neighbour(eng::FocusNeighbour::TOP, ring[(i + ring.size() - 1) % ring.size()]);
-        button->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, ring[(i + 1) % ring.size()]);
-        button->mouse_entered.connect(
-            [this, button] {
-                if (!button->has_focus()) button->grab_focus();
-            },
-            this);
-        button->focus_entered.connect([this, index] { focus_step(index); }, this);
-    }
+    link_focus_ring(ring);
+    // The exit's index is the block after the three.
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        ring[i]->focus_entered.connect([this, i] { focus_step(static_cast<int>(i)); }, this);
 }
 
 void ConsumableShop::build_descriptions(eng::Control& area) {
@@ -157,7 +137,7 @@ void ConsumableShop::build_descriptions(eng::Control& area) {
 }
 
 void ConsumableShop::build_message() {
-    message_ = add<eng::Control>("Message");
+    message_ = panel_->add<eng::Control>("Message");
     message_->set_rect({{(eng::Renderer::CANVAS_W - MESSAGE_SIZE.x) / 2, MESSAGE_TOP}, MESSAGE_SIZE});
     message_->set_mouse_filter(eng::MouseFilter::IGNORE);
     auto* frame = message_->add<FramePanel>("MessageFrame", WINDOW_PICTURE, WINDOW_PATCH, 12);
@@ -179,6 +159,8 @@ void ConsumableShop::ready() {
     buttons_.front()->grab_focus();
     quiet_focus_ = false;
     if (!kind_.dungeon) {
+        // The remark panel stands outside the window, so it takes the palette of its own.
+        theme_.apply_state(*static_cast<eng::CanvasItem*>(message_->find_child("MessageFrame")), ThemeManager::ACTIVE);
         message_->set_modulate({1, 1, 1, 0});
         (void)restock_and_chat();
     }

@@ -69,10 +69,14 @@ public:
     static constexpr double MESSAGE_IN = 0.5;
     static constexpr double MESSAGE_HOLD = 5.0;
     static constexpr double MESSAGE_OUT = 1.0;
+    static constexpr float MESSAGE_TOP = 160;  // the remark's y is this plus its slide
     static constexpr float MESSAGE_FROM_Y = 24;
     static constexpr float MESSAGE_TO_Y = 12;
     static constexpr std::array<std::string_view, 5> MESSAGES{"vendor_flavor_1", "vendor_flavor_2", "vendor_flavor_3",
                                                               "vendor_flavor_4", "vendor_flavor_5"};
+
+    // The frame of a kind's picture in the ICONS sheet; -1 for a kind without one.
+    static int icon_frame(GlobalEnums::ConsumableItem kind);
 
     // All must outlive the shop.
     ConsumableShop(Game& game, ThemeManager& theme, const ConsumableShopKind& kind);

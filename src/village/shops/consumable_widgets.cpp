@@ -23,26 +23,11 @@ namespace {
 
 using Kind = GlobalEnums::ConsumableItem;
 
-// The consumable icon sheet's frame of a kind; -1 for a kind without a picture.
-int picture_frame(Kind kind) {
-    switch (kind) {
-        case Kind::HEALING_POTION:
-            return 0;
-        case Kind::BASIC_KEY:
-            return 1;
-        case Kind::EXTRA_TORCH:
-            return 2;
-        case Kind::PORTAL:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 eng::TextureRect* add_icon(eng::Control& parent, std::string name, Kind kind, eng::Rect2 rect) {
     auto* icon = parent.add<eng::TextureRect>(std::move(name));
     const float side = ConsumableShop::ICON_SIDE;
-    icon->set_texture(ConsumableShop::ICONS, {{static_cast<float>(picture_frame(kind)) * side, 0}, {side, side}});
+    icon->set_texture(ConsumableShop::ICONS,
+                      {{static_cast<float>(ConsumableShop::icon_frame(kind)) * side, 0}, {side, side}});
     icon->set_rect(rect);
     icon->set_mouse_filter(eng::MouseFilter::IGNORE);
     return icon;
@@ -97,7 +82,7 @@ void ConsumableSelector::sold_out() {
 
 void ConsumableSelector::set_up(Kind item) {
     consumable_item = item;
-    const int frame = picture_frame(item);
+    const int frame = ConsumableShop::icon_frame(item);
     item_image_->set_visible(frame >= 0);
     if (frame < 0) return;
     const float side = ConsumableShop::ICON_SIDE;

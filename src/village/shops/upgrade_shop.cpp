@@ -16,8 +16,9 @@
 #include "engine/containers.hpp"
 #include "engine/label.hpp"
 #include "engine/random.hpp"
-#include "engine/texture_rect.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/translation.hpp"
+#include "hud/items/item_selection.hpp"
 #include "ui/frame_panel.hpp"
 
 namespace game {
@@ -27,30 +28,9 @@ constexpr std::string_view UPGRADE_GROUP = "upgrade_button";
 constexpr float TITLE_HEIGHT = 64;
 constexpr float COST_HEIGHT = 56;
 constexpr int ROW_SEPARATION = 16;
-constexpr float SLOT_TEXT_HEIGHT = 44;
+constexpr std::string_view ITEM_SLOT_GROUP = "item_slot";
+constexpr float ITEM_ROW_HEIGHT = 112;
 }  // namespace
-
-// ---- the offered item ---------------------------------------------------------------------------------
-
-UpgradeOfferSlot::UpgradeOfferSlot() : eng::Control("Item") {
-    set_custom_minimum_size(SIZE);
-    set_mouse_filter(eng::MouseFilter::IGNORE);
-    picture_ = add<eng::TextureRect>("ItemImage");
-    picture_->set_rect({{(SIZE.x - PICTURE_SIZE.x) / 2, 0}, PICTURE_SIZE});
-    picture_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    name_ = VendorOverlay::add_label(*this, "ItemName", VendorOverlay::TEXT_SIZE, VendorOverlay::YELLOW);
-    name_->set_rect({{0, PICTURE_SIZE.y + 8}, {SIZE.x, SLOT_TEXT_HEIGHT}});
-    level_ = VendorOverlay::add_label(*this, "ItemLevel", VendorOverlay::SMALL_TEXT_SIZE, VendorOverlay::CYAN);
-    level_->set_rect({{0, PICTURE_SIZE.y + 8 + SLOT_TEXT_HEIGHT}, {SIZE.x, SLOT_TEXT_HEIGHT}});
-}
-
-void UpgradeOfferSlot::setup_item_with_upgrade(const Item& item, int level, int level_bump) {
-    if (!item.info.texture.empty()) picture_->set_texture(item.info.texture);
-    name_->set_text_key(item.info.name);
-    level_->set_text_key("upgrade_level_step",
-                         {{"from", std::to_string(level)}, {"to", std::to_string(level + level_bump)}});
-    show();
-}
 
 // ---- the shop -----------------------------------------------------------------------------------------
 
@@ -61,7 +41,10 @@ UpgradeShop::UpgradeShop(Game& game, ThemeManager& theme) : VendorOverlay(game, 
     auto* title = add_label(*rows, "Title", TEXT_SIZE, YELLOW);
     title->set_custom_minimum_size({0, TITLE_HEIGHT});
     title->set_text_key("upgrade_shop_title");
-    item_ = rows->add<UpgradeOfferSlot>();
+    auto* item_row = rows->add<eng::CenterContainer>("ItemRow");
+    item_row->set_custom_minimum_size({0, ITEM_ROW_HEIGHT});
+    item_row->set_mouse_filter(eng::MouseFilter::IGNORE);
+    item_ = item_row->add<ItemSelection>(theme, "Item");
     item_->set_unique_name(true);
     cost_ = add_label(*rows, "Cost", TEXT_SIZE, CYAN);
     cost_->set_unique_name(true);
@@ -69,31 +52,11 @@ UpgradeShop::UpgradeShop(Game& game, ThemeManager& theme) : VendorOverlay(game, 
     auto* column = rows->add<eng::VBoxContainer>("Buttons");
     column->set_mouse_filter(eng::MouseFilter::IGNORE);
     column->add_theme_constant_override("separation", ROW_SEPARATION);
-    eng::Button* buy = add_shop_button(*column, "UpgradeButton", "upgrade_buy");
+    eng::Button* buy = add_shop_button(*column, "UpgradeButton", "upgrade_buy", BUTTON_SIZE);
     buy->add_to_group(std::string(UPGRADE_GROUP));
     upgrade_buttons_.push_back(buy);
-    exit_button_ = add_shop_button(*column, "ExitButton", "vendor_exit");
-    buy->set_focus_neighbour(eng::FocusNeighbour::TOP, exit_button_);
-    buy->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, exit_button_);
-    exit_button_->set_focus_neighbour(eng::FocusNeighbour::TOP, buy);
-    exit_button_->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, buy);
-}
-
-eng::Button* UpgradeShop::add_shop_button(eng::Control& column, std::string name, std::string text_key) {
-    auto* button = column.add<eng::Button>(std::move(name));
-    button->set_unique_name(true);
-    button->set_custom_minimum_size(BUTTON_SIZE);
-    button->set_focus_mode(eng::FocusMode::ALL);
-    auto* contents = add_label(*button, "Contents", TEXT_SIZE, YELLOW);
-    contents->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    contents->set_text_key(std::move(text_key));
-    tint_button(*button, *contents, YELLOW);
-    button->mouse_entered.connect(
-        [button] {
-            if (!button->is_disabled()) button->grab_focus();
-        },
-        this);
-    return button;
+    exit_button_ = add_shop_button(*column, "ExitButton", "vendor_exit", BUTTON_SIZE);
+    link_focus_ring({buy, exit_button_});
 }
 
 int UpgradeShop::price_of(const Item& item) {
@@ -111,13 +74,7 @@ void UpgradeShop::ready() {
             this);
         upgrade_buttons_[i]->pressed.connect([this, i] { press(static_cast<int>(i)); }, this);
     }
-    exit_button_->focus_entered.connect(
-        [this] {
-            // The exit taking the opening focus is the shop's first focus too.
-            if (first_focus_done_) play_hover();
-            first_focus_done_ = true;
-        },
-        this);
+    exit_button_->focus_entered.connect([this] { play_hover(); }, this);
     exit_button_->pressed.connect([this] { close(); }, this);
     prepare_offer();
 }
@@ -153,7 +110,8 @@ void UpgradeShop::prepare_offer() {
         item_->hide();
         disable_upgrade_button();
     } else {
-        item_->setup_item_with_upgrade(*item_to_upgrade_, item_to_upgrade_->info.level, 1);
+        item_->setup_item_with_upgrade(item_to_upgrade_, item_to_upgrade_->info.level);
+        item_->show();
         cost_->set_text(std::to_string(price_of(*item_to_upgrade_)) + " " + eng::tr("stat_gold"));
     }
     if (manager.vendor_upgrade_item_purchased || !item_to_upgrade_)
@@ -168,6 +126,17 @@ void UpgradeShop::disable_upgrade_button() {
         tint_button(*button, *contents, MAGENTA);
     button->set_disabled(true);
     button->set_focus_mode(eng::FocusMode::NONE);
+}
+
+void UpgradeShop::refresh_bag_slot(const Item& item) {
+    if (!tree()) return;
+    for (eng::Node* node : tree()->get_nodes_in_group(std::string(ITEM_SLOT_GROUP))) {
+        auto* slot = dynamic_cast<ItemSelection*>(node);
+        if (!slot || !slot->has_item() || slot->item()->info.name != item.info.name) continue;
+        slot->setup_item(slot->item());
+        slot->play_upgraded();
+        return;
+    }
 }
 
 bool UpgradeShop::still_carried(const Item& item) const {
@@ -194,6 +163,7 @@ void UpgradeShop::press(int index) {
     }
     manager.hero->inventory->try_level_up_item(*item_to_upgrade_, 1);
     game_.signal_bus().inventory_updated.emit();
+    refresh_bag_slot(*item_to_upgrade_);
     manager.vendor_upgrade_item = nullptr;
     manager.vendor_upgrade_item_purchased = true;
     close();

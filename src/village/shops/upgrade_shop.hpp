@@ -10,30 +10,12 @@
 
 namespace eng {
 class Label;
-class TextureRect;
 }  // namespace eng
 
 namespace game {
 
 class Item;
-
-// The offered item as the shop shows it: its picture, its name and the level it would reach.
-class UpgradeOfferSlot final : public eng::Control {
-public:
-    static constexpr eng::Vec2 SIZE{480, 200};
-    static constexpr eng::Vec2 PICTURE_SIZE{96, 96};
-    UpgradeOfferSlot();
-    const char* type_name() const override { return "UpgradeOfferSlot"; }
-    // Shows `item` as it will be after `level_bump` more levels than `level`.
-    void setup_item_with_upgrade(const Item& item, int level, int level_bump);
-    eng::Label* name_label() const { return name_; }
-    eng::Label* level_label() const { return level_; }
-
-private:
-    eng::TextureRect* picture_ = nullptr;
-    eng::Label* name_ = nullptr;
-    eng::Label* level_ = nullptr;
-};
+class ItemSelection;
 
 class UpgradeShop final : public VendorOverlay {
 public:
@@ -56,20 +38,21 @@ public:
     const std::vector<eng::Button*>& upgrade_buttons() const { return upgrade_buttons_; }
     eng::Button* exit_button() const { return exit_button_; }
     eng::Label* cost() const { return cost_; }
-    UpgradeOfferSlot* item_slot() const { return item_; }
+    ItemSelection* item_slot() const { return item_; }
 
 protected:
     void ready() override;
 
 private:
-    eng::Button* add_shop_button(eng::Control& column, std::string name, std::string text_key);
     void prepare_offer();
     // The hero's own items that are unlocked and below their maximum level.
     std::vector<std::shared_ptr<Item>> candidates() const;
     bool still_carried(const Item& item) const;
     void disable_upgrade_button();
+    // The bag's slot of the upgraded item shows its new level and plays its upgrade animation.
+    void refresh_bag_slot(const Item& item);
 
-    UpgradeOfferSlot* item_ = nullptr;
+    ItemSelection* item_ = nullptr;
     eng::Label* cost_ = nullptr;
     std::vector<eng::Button*> upgrade_buttons_;
     eng::Button* exit_button_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/services/animator_service.hpp"
 #include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
+#include "engine/canvas.hpp"
 #include "engine/containers.hpp"
 #include "engine/label.hpp"
 #include "engine/renderer.hpp"
@@ -16,11 +17,14 @@ namespace game {
 
 VendorOverlay::VendorOverlay(Game& game, ThemeManager& theme, std::string name, eng::Vec2 window_size)
     : eng::Control(std::move(name)), game_(game), theme_(theme) {
-    set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    set_size({eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H});
-    // Modal: the map underneath gets no clicks while a shop stands.
-    set_mouse_filter(eng::MouseFilter::STOP);
-    auto* centre = add<eng::CenterContainer>("Centre");
+    set_mouse_filter(eng::MouseFilter::IGNORE);
+    auto* layer = add<eng::CanvasLayer>("ShopLayer", SHOP_LAYER);
+    panel_ = layer->add<eng::Control>("Panel");
+    panel_->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    panel_->set_size({eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H});
+    // Modal: the map and the side bar underneath get no clicks while a shop stands.
+    panel_->set_mouse_filter(eng::MouseFilter::STOP);
+    auto* centre = panel_->add<eng::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     centre->set_mouse_filter(eng::MouseFilter::IGNORE);
     window_ = centre->add<FramePanel>("Window", WINDOW_PICTURE, WINDOW_PATCH, WINDOW_MARGIN);
@@ -32,7 +36,7 @@ VendorOverlay::VendorOverlay(Game& game, ThemeManager& theme, std::string name, 
 void VendorOverlay::open() {
     game_.game_manager().state.set_current_state(GameState::State::VENDOR);
     theme_.apply_state(*window_, ThemeManager::ACTIVE);
-    (void)game_.animator().overlay_woosh(this);
+    (void)game_.animator().overlay_woosh(panel_);
 }
 
 void VendorOverlay::close() {
@@ -44,10 +48,35 @@ void VendorOverlay::close() {
 eng::Task<> VendorOverlay::slide_out() {
     SignalBus& bus = game_.signal_bus();
     play_select();
-    (void)game_.animator().overlay_woosh_out(this);
+    (void)game_.animator().overlay_woosh_out(panel_);
     co_await bus.woosh_out_finished;
     game_.game_manager().state.set_current_state(GameState::State::EXPLORE);
     queue_free();
+}
+
+eng::Button* VendorOverlay::add_shop_button(eng::Control& column, std::string name, std::string text_key,
+                                            eng::Vec2 size) {
+    auto* button = column.add<eng::Button>(std::move(name));
+    button->set_unique_name(true);
+    button->set_custom_minimum_size(size);
+    button->set_focus_mode(eng::FocusMode::ALL);
+    auto* contents = add_label(*button, "Contents", TEXT_SIZE, YELLOW);
+    contents->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    if (!text_key.empty()) contents->set_text_key(std::move(text_key));
+    tint_button(*button, *contents, YELLOW);
+    button->mouse_entered.connect(
+        [button] {
+            if (!button->is_disabled() && !button->has_focus()) button->grab_focus();
+        },
+        this);
+    return button;
+}
+
+void VendorOverlay::link_focus_ring(const std::vector<eng::Button*>& ring) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        ring[i]->set_focus_neighbour(eng::FocusNeighbour::TOP, ring[(i + ring.size() - 1) % ring.size()]);
+        ring[i]->set_focus_neighbour(eng::FocusNeighbour::BOTTOM, ring[(i + 1) % ring.size()]);
+    }
 }
 
 void VendorOverlay::tint_button(eng::Button& button, eng::Label& contents, eng::Color tint) {

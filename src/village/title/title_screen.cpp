@@ -27,8 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr eng::Color TEXT_HIGH{1, 1, 0, 1};
-constexpr eng::Color TEXT_LIGHT{0, 1, 1, 1};
 constexpr eng::Vec2 WINDOW_POSITION{660, 260};
 constexpr eng::Vec2 WINDOW_SIZE{600, 560};
 constexpr eng::Vec2 TRACK_POSITION{40, 860};
@@ -37,25 +35,7 @@ constexpr eng::Vec2 WHAT_WE_TRACK_POSITION{40, 520};
 constexpr eng::Vec2 WHAT_WE_TRACK_SIZE{640, 320};
 constexpr eng::Vec2 STORE_POSITION{1480, 960};
 constexpr eng::Vec2 INFO_VILLAGE_SIZE{480, 240};
-constexpr float PANEL_MARGIN = 12;
 constexpr float INNER = 24;
-
-eng::NinePatchRect* add_panel(eng::Control& parent, std::string name, eng::Vec2 at, eng::Vec2 size) {
-    auto* panel = parent.add<eng::NinePatchRect>(std::move(name));
-    panel->set_texture(TitleScreen::PANEL_PICTURE);
-    panel->set_patch_margins({PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN});
-    panel->set_rect({at, size});
-    return panel;
-}
-
-eng::Label* add_label(eng::Control& parent, std::string name, std::string key, int size, eng::Color color) {
-    auto* label = parent.add<eng::Label>(std::move(name));
-    if (!key.empty()) label->set_text_key(std::move(key));
-    label->set_font_size(size);
-    label->set_color(color);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 bool save_exists() {
     std::error_code ec;
@@ -70,7 +50,7 @@ InfoVillage::InfoVillage(Game& game) : eng::Control("InfoVillage"), game_(game) 
     set_custom_minimum_size(INFO_VILLAGE_SIZE);
     auto* column = add<eng::VBoxContainer>("ContinueStats");
     column->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    population_ = add_label(*column, "StatPopulation", "", 28, TEXT_LIGHT);
+    population_ = add_menu_label(*column, "StatPopulation", "", 28, TEXT_LIGHT);
     population_->set_text("0");
     research_ = column->add<eng::RichTextLabel>("StatResearch");
     research_->set_font_size(28);
@@ -144,8 +124,8 @@ void TitleScreen::build_window() {
     window_canvas_->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     window_canvas_->set_mouse_filter(eng::MouseFilter::IGNORE);
 
-    window_container_ = add_panel(*window_canvas_, "WindowContainer", WINDOW_POSITION, WINDOW_SIZE);
-    auto* name = add_label(*window_container_, "GameName", "title_game_name", 64, TEXT_HIGH);
+    window_container_ = add_frame_panel(*window_canvas_, "WindowContainer", {WINDOW_POSITION, WINDOW_SIZE});
+    auto* name = add_menu_label(*window_container_, "GameName", "title_game_name", 64, TEXT_HIGH);
     name->set_rect({{INNER, INNER}, {WINDOW_SIZE.x - 2 * INNER, 96}});
     name->set_horizontal_alignment(eng::HAlign::CENTER);
     auto* menu = window_container_->add<eng::VBoxContainer>("MenuContainer");
@@ -156,7 +136,7 @@ void TitleScreen::build_window() {
     continue_ = add_menu_button(*menu, "continue_button", "continue");
     exit_ = add_menu_button(*menu, "exit_button", "exit");
 
-    track_window_ = add_panel(*window_canvas_, "TrackWindow", TRACK_POSITION, TRACK_SIZE);
+    track_window_ = add_frame_panel(*window_canvas_, "TrackWindow", {TRACK_POSITION, TRACK_SIZE});
     auto* row = track_window_->add<eng::HBoxContainer>("TrackRow");
     row->add_theme_constant_override("separation", 16);
     row->set_rect({{INNER, INNER}, {TRACK_SIZE.x - 2 * INNER, TRACK_SIZE.y - 2 * INNER}});
@@ -164,8 +144,8 @@ void TitleScreen::build_window() {
     info_button_ = row->add<MenuButton>("AnalyticInfoButton", "analytics_info");
     info_button_->set_custom_minimum_size({200, MenuButton::MIN_SIZE.y});
 
-    what_we_track_ = add_panel(*window_canvas_, "WhatWeTrack", WHAT_WE_TRACK_POSITION, WHAT_WE_TRACK_SIZE);
-    auto* body = add_label(*what_we_track_, "WhatWeTrackText", "what_we_track_body", 26, TEXT_LIGHT);
+    what_we_track_ = add_frame_panel(*window_canvas_, "WhatWeTrack", {WHAT_WE_TRACK_POSITION, WHAT_WE_TRACK_SIZE});
+    auto* body = add_menu_label(*what_we_track_, "WhatWeTrackText", "what_we_track_body", 26, TEXT_LIGHT);
     body->set_autowrap(true);
     body->set_rect({{INNER, INNER}, {WHAT_WE_TRACK_SIZE.x - 2 * INNER, WHAT_WE_TRACK_SIZE.y - 2 * INNER}});
     what_we_track_->hide();
@@ -178,8 +158,8 @@ void TitleScreen::build_window() {
     // The village-choice panel: Continue goes straight to the forest village, so it stays hidden.
     auto* choice = window_canvas_->add<eng::Control>("VillageChoice");
     choice->hide();
-    choose_label_ = add_label(*choice, "ChooseLabel", "choose_village", 32, TEXT_HIGH);
-    footer_controls_ = add_label(*choice, "FooterControls", "key_hint_interact", 24, TEXT_LIGHT);
+    choose_label_ = add_menu_label(*choice, "ChooseLabel", "choose_village", 32, TEXT_HIGH);
+    footer_controls_ = add_menu_label(*choice, "FooterControls", "key_hint_interact", 24, TEXT_LIGHT);
     choice->add<InfoVillage>(game_);
 }
 

@@ -54,7 +54,6 @@ public:
     static constexpr const char* CLOUDS_PICTURE = "UI/Screens/TitleScreen/clouds.png";
     static constexpr const char* BIRDS_PICTURE = "UI/Screens/TitleScreen/birds.png";
     static constexpr const char* ABOVE_PICTURE = "UI/Screens/TitleScreen/above.png";
-    static constexpr const char* PANEL_PICTURE = "UI/Assets/panel_frame.png";
     static constexpr double WINDOW_FADE = 1.0;
     static constexpr double MENU_FADE = 0.5;
     static constexpr double ABOVE_FADE = 1.0;
