@@ -127,9 +127,7 @@ TEST(ChestWindow, ASwapCancelledThenSkippedPaysGoldAndLeavesTheBag) {
     EXPECT_EQ(w.fly_out->swap_card()->item(), w.manager().temp_item);
     EXPECT_EQ(w.fly_out->main_card()->item(), w.inventory().items[0]);
 
-    // Escape in the swap: the escape dispatcher's announcement.
-    w.bus().item_swap_cancelled.emit();
-    w.driver->step();
+    w.driver->tap("esc_menu");
     EXPECT_FALSE(w.manager().item_swap);
     EXPECT_EQ(w.manager().current_esc_state, Esc::NONE);
     EXPECT_EQ(w.state(), State::LOOT);
@@ -144,8 +142,7 @@ TEST(ChestWindow, ASwapCancelledThenSkippedPaysGoldAndLeavesTheBag) {
     EXPECT_EQ(w.manager().temp_item, window->items()[0]);
     EXPECT_TRUE(w.bag->button(0)->has_focus());
     EXPECT_EQ(w.requests.of("item_selected").size(), 2u);
-    w.bus().item_swap_cancelled.emit();
-    w.driver->step();
+    w.driver->tap("esc_menu");
     EXPECT_TRUE(window->offer_button(0)->has_focus());
 
     const std::int64_t gold = w.game().wallet().gold();

@@ -29,6 +29,7 @@
 #include "hud/items/item_fly_out.hpp"
 #include "hud/loot/open_chest_window.hpp"
 #include "support/game_driver.hpp"
+#include "village/menus/pause_menu.hpp"
 
 namespace hud_test {
 
@@ -88,6 +89,8 @@ struct LootWorld {
         progress().v1_disabled_bag_slots = game::ItemBag::SLOT_COUNT - o.usable_slots;
         bag = add<game::ItemBag>("UI/SideBar/item_bag");
         fly_out = add<game::ItemFlyOut>("UI/ItemFlyOut/item_fly_out");
+        // The pause menu carries the escape dispatcher, which cancels a swap.
+        driver->root()->add_child(services.scenes().instantiate(game::PauseMenu::SCENE));
         driver->step();
     }
 

@@ -30,10 +30,11 @@ ItemFlyOut::ItemFlyOut(Game& game, ThemeManager& theme) : eng::Control("ItemFlyO
     auto* swap_text = swap_->add<eng::Label>("SwapText");
     swap_text->set_text_key(SWAP_TEXT);
     swap_text->set_color(YELLOW);
-    swap_arrow_ = swap_->add<eng::Label>("SwapArrow");
-    swap_arrow_->set_text("\u2190");
-    swap_arrow_->set_color(YELLOW);
-    swap_arrow_->set_horizontal_alignment(eng::HAlign::CENTER);
+    swap_arrow_ = swap_->add<eng::TextureRect>("SwapArrow");
+    swap_arrow_->set_texture(ARROW_PICTURE);
+    swap_arrow_->set_stretch_mode(eng::StretchMode::KEEP_CENTERED);
+    swap_arrow_->set_flip_h(true);  // from the waiting item to the bag's
+    swap_arrow_->set_modulate(YELLOW);
     swap_item_info_ = row->add<eng::VBoxContainer>("SwapItemInfo");
     swap_item_info_->set_mouse_filter(eng::MouseFilter::IGNORE);
 

@@ -5,6 +5,7 @@
 
 #include "engine/containers.hpp"
 #include "engine/label.hpp"
+#include "engine/texture_rect.hpp"
 #include "ui/frame_panel.hpp"
 
 namespace game {
@@ -34,7 +35,7 @@ public:
     eng::Control* swap_item_info() const { return swap_item_info_; }
     eng::Label* empty_notice() const { return empty_notice_; }
     eng::Control* swap() const { return swap_; }
-    eng::Label* swap_arrow() const { return swap_arrow_; }
+    eng::TextureRect* swap_arrow() const { return swap_arrow_; }
     FramePanel* window() const { return window_; }
 
 protected:
@@ -57,7 +58,7 @@ private:
     eng::VBoxContainer* swap_item_info_ = nullptr;
     eng::Label* empty_notice_ = nullptr;
     eng::VBoxContainer* swap_ = nullptr;
-    eng::Label* swap_arrow_ = nullptr;
+    eng::TextureRect* swap_arrow_ = nullptr;
     ItemInfoCard* main_card_ = nullptr;
     ItemInfoCard* swap_card_ = nullptr;
 };

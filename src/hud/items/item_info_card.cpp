@@ -123,8 +123,10 @@ void ItemInfoCard::build_stat_rows() {
         auto* values = add_box<eng::HBoxContainer>(*r.row, "ValueContainer");
         r.plus_minus = add_label(*values, "PlusMinus", YELLOW);
         r.current = add_label(*values, "Current", YELLOW);
-        r.arrow = add_label(*values, "Arrow", CYAN);
-        r.arrow->set_text(" \u2192 ");
+        r.arrow = add_box<eng::TextureRect>(*values, "Arrow");
+        r.arrow->set_texture(ARROW_PICTURE);
+        r.arrow->set_stretch_mode(eng::StretchMode::KEEP_CENTERED);
+        r.arrow->set_modulate(CYAN);
         r.next = add_label(*values, "Next", YELLOW);
     }
 }
@@ -194,7 +196,6 @@ void ItemInfoCard::show_stats(int owned_level, bool upgrade_view) {
             r.current->set_color(CYAN);
             r.current->set_text(signed_text(compared));
             r.next->set_text(signed_text(next));
-            r.arrow->set_color(CYAN);
             r.arrow->show();
             r.next->set_color(YELLOW);
             r.next->show();

@@ -35,7 +35,7 @@ public:
         eng::TextureRect* icon = nullptr;
         eng::Label* plus_minus = nullptr;
         eng::Label* current = nullptr;
-        eng::Label* arrow = nullptr;
+        eng::TextureRect* arrow = nullptr;
         eng::Label* next = nullptr;
     };
     // A condition's help box, shown when the ability's text names the condition.

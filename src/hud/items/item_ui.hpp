@@ -21,6 +21,10 @@ inline constexpr eng::Color YELLOW{1, 1, 0, 1};
 inline constexpr const char* SLOT_FRAME_PICTURE = "UI/ItemSelection/slot_frame.png";
 void style_slot_button(eng::Button& button);
 
+// The arrow from one value to the next (a card's comparison, the fly-out's swap, mirrored). Drawn,
+// not a glyph: not every locale's font has one.
+inline constexpr const char* ARROW_PICTURE = "UI/ItemSelection/stat_arrow.png";
+
 // The frames of `sheet` with its tag `animation` playing once instead of looping.
 std::shared_ptr<const eng::SpriteFrames> frames_playing_once(const char* sheet, const char* animation);
 
