@@ -139,10 +139,6 @@ void SideBar::build_equipment_window(const SceneCatalogue& scenes) {
     collect_bag_buttons(item_bag_, bag_buttons_);
 }
 
-void SideBar::ready() {
-    theme_.apply_state(*level_container_->flyout(), ThemeManager::ACTIVE);
-}
-
 void SideBar::process(double) {
     const GameProgress& progress = game_.game_progress();
     gold_amount_->set_text(std::to_string(progress.v1_gold));
