@@ -14,6 +14,7 @@ struct AppOptions {
     std::string script;      // timed input lines to play (engine/input_script.hpp)
     std::optional<std::uint64_t> seed;  // the gameplay random source's seed; none: randomized
     std::string trace_events;           // file for every bus event by name, one a line
+    std::string scene;  // a catalogue scene opened on its own instead of the title (the developers' testers)
 };
 
 // Exit codes besides 0 (no error logged) and 1 (errors in the run, or no display).

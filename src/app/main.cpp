@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     CLI::Option* seed_option = cli.add_option("--seed", seed, "seed the gameplay random source (replays a script)");
     cli.add_option("--trace-events", opts.trace_events, "write every bus event by name to FILE, one a line")
         ->type_name("FILE");
+    cli.add_option("--scene", opts.scene, "open this scene on its own instead of the title (a developer tester)")
+        ->type_name("PATH");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -393,7 +393,8 @@ eng::Task<> BattleManager::end_combat() {
     result_ = Result::VICTORY;
     SignalBus& bus = game_.signal_bus();
     GameProgress& progress = game_.game_progress();
-    game_.analytics().write_enemy_kill(enemy_fight_data(false));
+    // Test fights (the developers' batches) are no players' runs.
+    if (!game_.game_manager().is_test_mode) game_.analytics().write_enemy_kill(enemy_fight_data(false));
     // What the victory earns is recorded first, so the save below holds it.
     progress.total_kills_this_run += 1;
     progress.gold_collected_this_run += enemy->stats ? enemy->stats->gold_value : 0;
@@ -424,7 +425,7 @@ eng::Task<> BattleManager::end_combat() {
 eng::Task<> BattleManager::handle_player_death() {
     SignalBus& bus = game_.signal_bus();
     GameProgress& progress = game_.game_progress();
-    game_.analytics().write_death(enemy_fight_data(true), progress.save_data);
+    if (!game_.game_manager().is_test_mode) game_.analytics().write_death(enemy_fight_data(true), progress.save_data);
     progress.latest_killer = enemy_name();
     progress.save_lastrun_stats();
     progress.lastrun_displayed_stats = false;

@@ -96,10 +96,15 @@ constexpr std::array<std::pair<std::string_view, EnemyID>, 8> KILL_QUESTS{{
 }};
 
 // Reward consumables, in the order they are handed over.
-constexpr std::array<std::pair<std::string_view, ConsumableItem>, 3> CONSUMABLE_REWARDS{{
-    {reward_key::CONSUMABLE_KEY, ConsumableItem::BASIC_KEY},
-    {reward_key::CONSUMABLE_POTION, ConsumableItem::HEALING_POTION},
-    {reward_key::CONSUMABLE_TORCH, ConsumableItem::EXTRA_TORCH},
+struct ConsumableReward {
+    std::string_view key;
+    ConsumableItem kind;
+    std::string_view name;  // translation key of the kind's name
+};
+constexpr std::array<ConsumableReward, 3> CONSUMABLE_REWARDS{{
+    {reward_key::CONSUMABLE_KEY, ConsumableItem::BASIC_KEY, "consumable_key_name"},
+    {reward_key::CONSUMABLE_POTION, ConsumableItem::HEALING_POTION, "consumable_potion_name"},
+    {reward_key::CONSUMABLE_TORCH, ConsumableItem::EXTRA_TORCH, "consumable_torch_name"},
 }};
 
 // The tutorial steps that follow a claim.
@@ -126,7 +131,6 @@ std::optional<int> reward_amount(const Dict& rewards, std::string_view key) {
     }
     return static_cast<int>(*number);
 }
-
 
 std::string join_ids(const std::vector<std::string>& ids) {
     return fmt::format("[{}]", fmt::join(ids, ", "));
@@ -268,15 +272,20 @@ void QuestManager::claim_quest(std::string_view quest_id) {
 eng::Task<> QuestManager::apply_rewards(Dict rewards) {
     if (auto gold = reward_amount(rewards, reward_key::GOLD)) wallet_.add_gold(*gold);
 
-    for (const auto& [key, kind] : CONSUMABLE_REWARDS) {
-        const int count = reward_amount(rewards, key).value_or(0);
+    for (const ConsumableReward& reward : CONSUMABLE_REWARDS) {
+        const int count = reward_amount(rewards, reward.key).value_or(0);
         for (int i = 0; i < count; ++i) {
             co_await eng::wait(CONSUMABLE_DELAY);
             if (!hooks.give_consumable) {
-                eng::log_warn(LOG, fmt::format("no hero to receive the reward \"{}\"", key));
-            } else {
-                // A kind at its limit takes nothing more; the panels are told all the same.
-                hooks.give_consumable(kind);
+                eng::log_warn(LOG, fmt::format("no hero to receive the reward \"{}\"", reward.key));
+                continue;
+            }
+            if (!hooks.give_consumable(reward.kind)) {
+                // A kind at its limit takes nothing more: the player is told, and nothing is
+                // announced as if it had been given.
+                bus_.show_notification.emit(
+                    eng::tr(CONSUMABLE_REWARD_FULL_NOTIFICATION, {{"consumable", eng::tr(reward.name)}}));
+                continue;
             }
             bus_.add_consumable.emit();
         }

@@ -56,6 +56,8 @@ public:
     static constexpr std::string_view FINAL_BOSS_QUEST = "defeat_final_boss";
     static constexpr std::string_view TUTORIAL_RESCUE_QUEST = "rescue_tutorial";
     static constexpr std::string_view QUEST_COMPLETE_NOTIFICATION = "[color=Yellow]Quest complete![/color]";
+    // Shown when a consumable reward finds its kind at the limit; {consumable} names the kind.
+    static constexpr std::string_view CONSUMABLE_REWARD_FULL_NOTIFICATION = "notif_consumable_reward_full";
 
     // How rewards reach the hero and the boss's name is read. An empty hook skips its step with a
     // warning (a consumable is still announced).

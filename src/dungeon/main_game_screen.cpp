@@ -81,6 +81,8 @@ MainGameScreen::MainGameScreen(Game& game, MainScreenParts& parts, DungeonMapSce
     build_popups_and_widgets();
     build_transitions();
     if (auto touch = parts_.make_touch_controls()) add_child(std::move(touch));
+    for (std::string_view path : DEVELOPER_SCENES)
+        if (auto widget = parts_.make_scene(path)) add_child(std::move(widget));
 }
 
 MainGameScreen::~MainGameScreen() = default;

@@ -98,6 +98,9 @@ public:
 
     // ---- rules and timings -----------------------------------------------------------------------
     static constexpr std::array<int, 3> FLOOR_SIZES{3, 5, 7};
+    // The developer widgets the screen places when the layers above build them.
+    static constexpr std::array<std::string_view, 3> DEVELOPER_SCENES{"Utilities/console", "Utilities/debug_panel",
+                                                                      "Utilities/debug_info"};
     static constexpr int MIN_SEED = 2;
     static constexpr int MAX_SEED = 9999;
     static constexpr double SCREEN_FADE = 1.0;  // the entry's and the sequences' fades

@@ -43,6 +43,8 @@ struct ChunkObject {
     bool arrival_marker = false;
     // Consumable piles only: what the pile gives.
     GlobalEnums::ConsumableItem consumable = GlobalEnums::ConsumableItem::NONE;
+    // The debug room's own: never removed, never thinned (switches and chests join no group).
+    bool debug = false;
 
     bool operator==(const ChunkObject&) const = default;
 };

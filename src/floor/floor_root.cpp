@@ -65,6 +65,14 @@ void HeroPlaceholder::physics_process(double) {
     manager_->hero_actor_position = global_position();
 }
 
+FixedRoomNavigation::FixedRoomNavigation(std::string name, FloorServices& services, int tiles)
+    : eng::Node2D(std::move(name)), nav_(services, [tiles] {
+          auto layer = std::make_shared<NavLayer>();
+          for (int x = 1; x < tiles - 1; ++x)
+              for (int y = 1; y < tiles - 1; ++y) layer->paint({x, y});
+          return layer;
+      }()) {}
+
 // ---- the root ---------------------------------------------------------------------------------------
 
 FloorRoot::FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker, ActorMaker* actor_maker,
@@ -122,6 +130,33 @@ void FloorRoot::build_fixed_rooms() {
                 tilemap_base_->set_cell(0, room.origin_tile + eng::Vec2i{x, y}, edge ? *wall_tile : *floor_tile);
             }
         }
+    }
+}
+
+void FloorRoot::add_fixed_room_navigation() {
+    // Registered a frame after entering, like the generated rooms: the previous floor's rooms have
+    // left the grid by then, and a descent's rebuild of the grid comes first.
+    for (const FixedRoom& room : {DEBUG_ROOM, BOSS_ROOM, TUTORIAL_ROOM}) {
+        auto* area = add<FixedRoomNavigation>(fmt::format("{}RoomNavigation", room.name), floor_, FIXED_ROOM_TILES);
+        area->set_position(
+            {static_cast<float>(room.origin_tile.x * TILE_SIDE), static_cast<float>(room.origin_tile.y * TILE_SIDE)});
+    }
+}
+
+void FloorRoot::add_debug_room_objects() {
+    if (!objects_ || debug_room_furnished_ || !is_lit_view() || !lit_only_objects()) return;
+    debug_room_furnished_ = true;
+    // A lever, a chest and a fountain to try things on, kept out of the floor's thinning.
+    const std::pair<ChunkObjectKind, eng::Vec2i> contents[] = {
+        {ChunkObjectKind::SWITCH, {2, 2}}, {ChunkObjectKind::CHEST, {6, 2}}, {ChunkObjectKind::FOUNTAIN, {6, 6}}};
+    for (const auto& [kind, tile] : contents) {
+        const ChunkObject object{.kind = kind, .tile = DEBUG_ROOM.origin_tile + tile, .debug = true};
+        const eng::Vec2 at = tile_centre(object.tile);
+        std::unique_ptr<eng::Node2D> made = objects_->make_object(object, at);
+        if (!made) continue;
+        made->set_name(fmt::format("Debug{}", made->name()));
+        made->set_position(at);
+        lit_only_->add_child(std::move(made));
     }
 }
 
@@ -209,7 +244,10 @@ void FloorRoot::ready() {
     if (is_lit_view() && hero_maker_)
         hero_ = static_cast<eng::Node2D*>(lit_only_->add_child(hero_maker_->make_hero_body()));
     if (is_lit_view() && actor_maker_) boss_->add_child(actor_maker_->make_boss_actor());
-    if (is_lit_view()) add_fixed_room_stairs();
+    if (is_lit_view()) {
+        add_fixed_room_navigation();
+        add_fixed_room_stairs();
+    }
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);
@@ -399,6 +437,12 @@ void FloorRoot::warp_to_marker(eng::Node2D* marker) {
     }
     hero->set_global_position(at);
     if (marker->is_in_group("special_room")) bus_.warped_to_special_room.emit();
+}
+
+void FloorRoot::warp_to_debug() {
+    // Furnished at the first visit: a floor never entered by a developer draws nothing for it.
+    if (hero()) add_debug_room_objects();
+    warp_to_marker(debug_room_warp_);
 }
 
 void FloorRoot::warp_to_boss_room() {

@@ -23,6 +23,7 @@
 #include "floor/dungeon_generator.hpp"
 #include "floor/floor_builder.hpp"
 #include "floor/generation_records.hpp"
+#include "floor/map_chunk.hpp"
 
 namespace eng {
 class Rng;
@@ -63,6 +64,24 @@ protected:
 
 private:
     GameManager* manager_;
+};
+
+// The walkable inside of one of the root's fixed rooms (boss, tutorial and debug rooms), registered
+// with the world navigation grid like a generated room, so the hero and the actors can step there.
+class FixedRoomNavigation : public eng::Node2D {
+public:
+    // A walled square of `tiles` a side with its top-left tile at the node's position: the walls
+    // stay solid, every tile inside them is open.
+    FixedRoomNavigation(std::string name, FloorServices& services, int tiles);
+    const char* type_name() const override { return "FixedRoomNavigation"; }
+    ChunkManager* chunk_manager() { return &nav_; }
+
+protected:
+    void enter_tree() override { nav_.entered(*this); }
+    void exit_tree() override { nav_.exited(); }
+
+private:
+    ChunkManager nav_;
 };
 
 class FloorRoot : public eng::Node2D, public FloorBuilder {
@@ -141,7 +160,8 @@ public:
     // "special_room". A missing marker, or one whose position is not a number, changes nothing.
     void warp_to_marker(eng::Node2D* marker);
     void warp_to_boss_room();
-    void warp_to_debug() { warp_to_marker(debug_room_warp_); }
+    // The debug room gets its lever, chest and fountain at the first warp there.
+    void warp_to_debug();
     void warp_to_spawn() { warp_to_marker(hero_spawn_); }
     void warp_to_captured_bagman();
     // Camera at the hero's position with the given offset at once (the hero calls it during steps).
@@ -178,8 +198,12 @@ protected:
 
 private:
     void build_fixed_rooms();
+    // Lit view: the fixed rooms' walkable tiles join the navigation grid.
+    void add_fixed_room_navigation();
     // Lit view: the way on out of the boss room and the bagman's room, from the object factory.
     void add_fixed_room_stairs();
+    // Lit view, once: the debug room's lever, chest and fountain, from the object factory.
+    void add_debug_room_objects();
     FloorRequest floor_request() const;
     // The lit generator's announcement reaches every root; each handles the first one that comes
     // after its own generator finished, once.
@@ -232,6 +256,7 @@ private:
     std::array<int, MAX_ROOM_CELLS> planned_room_;  // index into plan_, -1 for none
     bool planning_ = true;
     bool completion_handled_ = false;
+    bool debug_room_furnished_ = false;
     bool bad_camera_reported_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "dungeon/exits/village_exit.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/interaction/interact_component.hpp"
+#include "dungeon/interaction/interactable.hpp"
 #include "engine/area.hpp"
 #include "engine/scene_tree.hpp"
 #include "floor/map_markers.hpp"
@@ -53,6 +54,15 @@ std::int64_t saved_floor() {
     text << in.rdbuf();
     const auto json = game::Json::parse(text.str(), nullptr, false);
     return json.is_object() && json.contains("v1_current_floor") ? json["v1_current_floor"].get<std::int64_t>() : -1;
+}
+
+// One tap of a direction; where the hero stands once the step is over.
+eng::Vec2 walk(ScreenWorld& w, const char* action) {
+    w.driver->press(action);
+    w.driver->step();
+    w.driver->release(action);
+    w.driver->run_for(0.4);
+    return w.lit_floor()->hero()->global_position();
 }
 
 TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
@@ -112,6 +122,9 @@ TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
         w.driver->clear_events();
         std::vector<std::string> logged;
         eng::ScopedConnection log = w.bus().log_event.connect([&](const std::string& text) { logged.push_back(text); });
+        bool rebuild_marked = false;
+        eng::ScopedConnection mark = w.bus().used_stairs.connect(
+            [&] { rebuild_marked = !w.services.floor().master_grid_manager.grid_initialized; });
 
         stairs->interact_component()->interacted.emit();
         ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("circle_wipe_in_finished"); }, 5.0));
@@ -137,6 +150,10 @@ TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
             if (row.tutorial_done) {
                 EXPECT_FALSE(w.services.floor().master_grid_manager.grid_initialized);
             }
+            // Inside the room the hero walks.
+            ASSERT_TRUE(w.until_explore());
+            EXPECT_EQ(walk(w, "down"), (room->global_position() + eng::Vec2{0, 68}));
+            EXPECT_EQ(walk(w, "up"), room->global_position());
         } else {
             // A new floor under a freshly rolled flavour, announced in the log.
             EXPECT_TRUE(w.driver->saw_in_order(
@@ -145,7 +162,8 @@ TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
             EXPECT_EQ(logged, std::vector<std::string>{"Entered [color=#C9D7E1]floor " + std::to_string(row.floor + 1) +
                                                        "[/color]"});
             EXPECT_TRUE(w.driver->console().contains("cur=" + std::to_string(row.floor)));
-            EXPECT_FALSE(w.services.floor().master_grid_manager.grid_initialized);
+            // Marked for rebuilding as the next floor is asked for; its first room rebuilds it.
+            EXPECT_TRUE(rebuild_marked);
             ASSERT_TRUE(w.until_explore());
             EXPECT_NE(w.lit_floor(), floor);
             EXPECT_TRUE(w.lit_floor()->floor_complete());
@@ -293,6 +311,13 @@ TEST(Exits, TheBossRoomsStairsLeadPastItToANewFloor) {
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("warp_to_boss_room"); }, 5.0));
     ASSERT_TRUE(w.until_explore());
     ASSERT_EQ(w.progress().v1_current_floor, 5);
+    // The grid is marked for rebuilding, and the room stays open to the hero's steps.
+    EXPECT_FALSE(w.services.floor().master_grid_manager.grid_initialized);
+    const eng::Vec2 arrival = floor->boss_warp_marker()->global_position();
+    EXPECT_EQ(walk(w, "down"), (arrival + eng::Vec2{0, 68}));
+    EXPECT_EQ(walk(w, "left"), (arrival + eng::Vec2{-68, 68}));
+    EXPECT_EQ(walk(w, "up"), (arrival + eng::Vec2{-68, 0}));
+    EXPECT_EQ(walk(w, "right"), arrival);
 
     // The boss room's own stairs, behind the boss: a normal descent to floor 6.
     Stairs* boss_stairs = nullptr;
@@ -317,6 +342,31 @@ TEST(Exits, TheBossRoomsStairsLeadPastItToANewFloor) {
 }  // namespace
 
 namespace {
+
+TEST(Exits, TheDebugRoomIsWalkableAndHoldsALeverAChestAndAFountainOutsideTheThinning) {
+    ScreenWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    game::FloorRoot* floor = w.lit_floor();
+    w.bus().warp_to_debug.emit();
+    const eng::Vec2 at = floor->debug_room_warp()->global_position();
+    ASSERT_EQ(floor->hero()->global_position(), at);
+    EXPECT_EQ(walk(w, "right"), (at + eng::Vec2{68, 0}));
+    EXPECT_EQ(walk(w, "left"), at);
+    w.bus().warp_to_debug.emit();  // furnished once
+    std::size_t fountains = 0;
+    for (const auto& child : floor->lit_only_objects()->children())
+        fountains += child->name() == "DebugHealingFountain";
+    EXPECT_EQ(fountains, 1u);
+    for (const char* name : {"DebugSwitch", "DebugChest", "DebugHealingFountain"}) {
+        SCOPED_TRACE(name);
+        auto* object = dynamic_cast<game::Interactable*>(floor->lit_only_objects()->find_child(name, false));
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->is_queued_for_deletion());
+        EXPECT_DOUBLE_EQ(object->base_removal_chance, 0.0);
+        EXPECT_FALSE(object->is_in_group("switch") || object->is_in_group("chest"));
+        EXPECT_LT((object->global_position() - at).length(), 4 * 68.0f);
+    }
+}
 
 TEST(Exits, TheHeroTakesTheStairsByStandingOnThemAndPressingInteract) {
     dungeon_test::ObjectWorld w;

@@ -20,6 +20,7 @@
 #include "dungeon/scene_loader.hpp"
 #include "floor/floor_root.hpp"
 #include "floor/master_grid_manager.hpp"
+#include "screen_world.hpp"
 #include "support/game_driver.hpp"
 
 namespace dungeon_test {
@@ -58,6 +59,8 @@ struct HeroWorld {
         manager().new_run();
         loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
         if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 10.0)) return false;
+        // The run starts once its class is chosen.
+        if (!choose_class(*driver)) return false;
         bus().load_dungeon_screen.emit();
         if (!driver->run_until([&] { return hero() && state() == game::GameState::State::EXPLORE; }, 60.0))
             return false;

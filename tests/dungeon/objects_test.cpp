@@ -212,6 +212,8 @@ TEST(DungeonObjects, ConsumablePilesGiveUpToNinetyNine) {
         SCOPED_TRACE(testing::Message() << game::to_string(row.kind) << " held " << row.held);
         ObjectWorld w;
         ASSERT_TRUE(w.start());
+        // Whatever the run's origin gave when its class was chosen goes first.
+        w.consumables().clear_items();
         for (int i = 0; i < row.held; ++i) w.consumables().try_add_item(row.kind);
         std::vector<std::string> notes, lines;
         w.bus().show_notification.connect([&](const std::string& n) { notes.push_back(n); }, w.holder);

@@ -20,12 +20,36 @@
 #include "dungeon/scene_loader.hpp"
 #include "engine/scene_tree.hpp"
 #include "floor/floor_root.hpp"
+#include "hud/run_arc/class_select_screen.hpp"
 #include "support/game_driver.hpp"
 #include "ui/dialog/option_button.hpp"
 #include "ui/dialog/overlay_message.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace dungeon_test {
+
+// The class select of a new run on the overlay canvas, not on its way out; null when none is open.
+inline game::ClassSelectScreen* class_select(eng::SceneTree& tree) {
+    eng::Node* canvas = tree.get_first_node_in_group(std::string(game::OverlayCanvasLayer::GROUP));
+    if (!canvas) return nullptr;
+    for (const auto& child : canvas->children())
+        if (auto* select = dynamic_cast<game::ClassSelectScreen*>(child.get());
+            select && !select->is_queued_for_deletion())
+            return select;
+    return nullptr;
+}
+// It is open, its slide over, and nothing is chosen yet.
+inline bool class_select_waiting(testing_support::GameDriver& driver) {
+    game::ClassSelectScreen* select = class_select(driver.tree());
+    return select && !select->choosing() && !driver.game().game_manager().input_locked;
+}
+// Chooses the knight as a player would once the screen waits; false when none came within 20 s or
+// it did not close.
+inline bool choose_class(testing_support::GameDriver& driver) {
+    if (!driver.run_until([&] { return class_select_waiting(driver); }, 20.0)) return false;
+    driver.tap("interact");
+    return driver.run_until([&] { return !class_select(driver.tree()); }, 5.0);
+}
 
 struct ScreenWorldOptions {
     bool mobile = false;  // as on a phone or tablet
@@ -68,22 +92,28 @@ struct ScreenWorld {
         return screen();
     }
     // Runs until the wipe has opened on the map; false after a minute. A dialog of the overlay canvas
-    // met on the way (the dungeon introduction) is answered as a player would, with "interact".
+    // met on the way (the dungeon introduction) is answered as a player would, with "interact", and
+    // so is the class select of a new run (it comes the frame after the village's wipe has opened,
+    // so exploring counts once it has lasted two frames without one).
     bool until_explore() {
         bool holding = false;
+        int calm_frames = 0;
         return driver->run_until(
             [&] {
                 if (holding) {
                     driver->release("interact");
                     holding = false;
-                } else if (dialog_waiting()) {
+                } else if (dialog_waiting() || class_select_waiting()) {
                     driver->press("interact");
                     holding = true;
                 }
-                return state() == game::GameState::State::EXPLORE;
+                const bool exploring = state() == game::GameState::State::EXPLORE && !class_select();
+                calm_frames = exploring ? calm_frames + 1 : 0;
+                return calm_frames >= 2;
             },
             60.0);
     }
+    bool class_select_waiting() { return dungeon_test::class_select_waiting(*driver); }
     // A dialog on the overlay canvas whose options have the focus.
     bool dialog_waiting() {
         eng::Node* canvas = driver->tree().get_first_node_in_group(std::string(game::OverlayCanvasLayer::GROUP));
@@ -96,6 +126,8 @@ struct ScreenWorld {
         }
         return false;
     }
+    game::ClassSelectScreen* class_select() { return dungeon_test::class_select(driver->tree()); }
+    bool choose_class() { return dungeon_test::choose_class(*driver); }
     // The lit view's floor root standing now (not one queued to go).
     game::FloorRoot* lit_floor() {
         for (const auto& child : screen()->lit_container()->children())

@@ -30,6 +30,15 @@ eng::Rect2 on_screen(const eng::Control& c) {
     return c.global_transform().apply(eng::Rect2{{0, 0}, c.size()});
 }
 
+// One frame of the whole tree on the window's canvas, left as the renderer's target.
+void draw(hud_test::LootWorld& w, eng::Window& window, eng::Canvas& canvas) {
+    w.driver->tree().gui().update_layout();
+    window.begin_frame(eng::Color{0, 0, 0, 1});
+    eng::Viewport::render_all(w.driver->tree(), window.renderer());
+    canvas.draw(w.driver->root(), window.renderer());
+    if (const char* shot_file = std::getenv("EMBER_LOOT_SHOT")) window.save_screenshot(shot_file);
+}
+
 TEST(ChestWindowPixels, TheOffersPicturesAndCardAreDrawn) {
     std::unique_ptr<eng::Window> window = eng::Window::open(eng::WindowOptions::offscreen());
     if (!window) GTEST_SKIP() << "no display";
@@ -41,14 +50,7 @@ TEST(ChestWindowPixels, TheOffersPicturesAndCardAreDrawn) {
     w.driver->run_for(0.5);
 
     eng::Canvas canvas;
-    const auto draw = [&] {
-        w.driver->tree().gui().update_layout();
-        window->begin_frame(eng::Color{0, 0, 0, 1});
-        eng::Viewport::render_all(w.driver->tree(), window->renderer());
-        canvas.draw(w.driver->root(), window->renderer());
-    };
-    draw();
-    if (const char* shot_file = std::getenv("EMBER_LOOT_SHOT")) window->save_screenshot(shot_file);
+    draw(w, *window, canvas);
     const test_support::Readback shot(window->renderer());
     for (int i = 0; i < game::OpenChestWindow::OFFER_COUNT; ++i) {
         SCOPED_TRACE(i);
@@ -59,6 +61,34 @@ TEST(ChestWindowPixels, TheOffersPicturesAndCardAreDrawn) {
     const eng::Rect2 card = on_screen(*chest->offer_card(0));
     EXPECT_GT(card.size.y, 100);
     EXPECT_GT(lit_pixels(shot, card), static_cast<int>(card.size.x * card.size.y) / 50);
+}
+
+// During a loot swap the fly-out shows the focused bag item's card beside the waiting item's.
+TEST(ChestWindowPixels, TheSwapShowsBothCardsInTheFlyOut) {
+    std::unique_ptr<eng::Window> window = eng::Window::open(eng::WindowOptions::offscreen());
+    if (!window) GTEST_SKIP() << "no display";
+    hud_test::LootWorld w;
+    w.driver->tree().gui().set_renderer(&window->renderer());
+    w.unlock({hud_test::CALTROPS});
+    w.give(hud_test::IRON_FAN, 3);
+    w.give(hud_test::DRAGON_IDOL);
+    w.fly_out->set_position({480, 120});
+    game::OpenChestWindow* chest = w.open(game::GlobalEnums::ItemRarity::COMMON);
+    w.take(*chest, 0);
+    ASSERT_TRUE(w.manager().item_swap);
+    w.driver->step();
+
+    eng::Canvas canvas;
+    draw(w, *window, canvas);
+    const test_support::Readback shot(window->renderer());
+    for (const game::ItemInfoCard* card : {w.fly_out->main_card(), w.fly_out->swap_card()}) {
+        ASSERT_NE(card, nullptr);
+        const eng::Rect2 place = on_screen(*card);
+        EXPECT_GT(place.size.y, 100);
+        EXPECT_GT(lit_pixels(shot, place), static_cast<int>(place.size.x * place.size.y) / 50);
+    }
+    EXPECT_GT(on_screen(*w.fly_out->swap_card()).position.x, on_screen(*w.fly_out->main_card()).end().x)
+        << "the waiting item stands beside the bag's";
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ using State = game::GameState::State;
 using Esc = game::GameState::ESCState;
 
 // Level 9 of 10 and a RARE chest: the bump of 2 stops at the maximum, and taking it sets the carried
-// item there. With one item selectable all three offers are that item.
+// item there, also with the bag full (a level-up needs no slot). With one item selectable all three
+// offers are that item.
 TEST(ChestWindow, ARareChestLevelsACarriedItemUpToItsMaximum) {
     LootWorld w;
     w.unlock({hud_test::IRON_FAN});
     std::shared_ptr<game::Item> carried = w.give(hud_test::IRON_FAN, 9);
+    w.give(hud_test::DRAGON_IDOL);
     game::OpenChestWindow* window = w.open(Rarity::RARE);
     ASSERT_EQ(window->items().size(), 3u);
     for (const auto& offer : window->items()) {
@@ -44,7 +46,8 @@ TEST(ChestWindow, ARareChestLevelsACarriedItemUpToItsMaximum) {
 
     w.take(*window, 0);
     EXPECT_EQ(carried->info.level, 10);
-    EXPECT_EQ(w.inventory().items.size(), 1u);
+    EXPECT_EQ(w.inventory().items.size(), 2u);
+    EXPECT_FALSE(w.manager().item_swap);
     EXPECT_TRUE(w.bag->slot(0)->sparkle()->is_visible()) << "the bag shows the maximum level";
     ASSERT_TRUE(w.until_closed());
     w.driver->step();
@@ -86,6 +89,19 @@ TEST(ChestWindow, AnalyticsHearThreeOffersAndThePick) {
     ASSERT_TRUE(w.bag->slot(0)->has_item());
     EXPECT_EQ(w.bag->slot(0)->item()->info.name, window->items()[1]->info.name);
     EXPECT_TRUE(w.until_closed());
+}
+
+// Before the tutorial floor is complete the offers come from the tutorial's items alone.
+TEST(ChestWindow, BeforeTheTutorialEndsOffersComeFromTheTutorialItems) {
+    LootWorld w;
+    w.unlock({hud_test::IRON_FAN, hud_test::DRAGON_IDOL});
+    w.progress().tutorial_floor_complete = false;
+    game::OpenChestWindow* window = w.open(Rarity::COMMON);
+    ASSERT_EQ(window->items().size(), 3u);
+    const auto tutorial = w.game().reward_unlocks().get_tutorial_items();
+    for (const auto& offer : window->items())
+        EXPECT_NE(std::find(tutorial.begin(), tutorial.end(), offer->info.resource_path), tutorial.end())
+            << offer->info.resource_path;
 }
 
 // A full bag: the pick waits in temp_item while the bag's slots take the focus. Escape brings the

@@ -1,7 +1,7 @@
 #pragma once
-// Battles run headless, each on a fresh game of its own: a new hero with the named items against a
-// new enemy of one kind on one floor, in the light a run starts with, and the figures of the whole
-// batch. Only the random draws differ from fight to fight. The battles are instant, except against a
+// Battles run headless on one game through the developers' batch runner: each a new hero with the
+// named items against a new enemy of one kind on one floor, in the light a run starts with, and the
+// figures of the whole batch. Each fight draws from a seed of its own. The battles are instant, except against a
 // boss (never fought instantly), and a boss named in the request is the one fought.
 #include <cstdint>
 #include <string>

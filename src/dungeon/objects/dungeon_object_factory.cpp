@@ -3,11 +3,19 @@
 #include "dungeon/objects/door.hpp"
 #include "dungeon/objects/scenery.hpp"
 #include "dungeon/objects/usable_objects.hpp"
+#include "dungeon/random_events/random_event_node.hpp"
 #include "floor/map_markers.hpp"
 
 namespace game {
 
 std::unique_ptr<eng::Node2D> DungeonObjectFactory::make_object(const ChunkObject& object, eng::Vec2 world_position) {
+    std::unique_ptr<eng::Node2D> made = make_kind(object, world_position);
+    if (object.debug)
+        if (auto* usable = dynamic_cast<Interactable*>(made.get())) usable->base_removal_chance = 0;
+    return made;
+}
+
+std::unique_ptr<eng::Node2D> DungeonObjectFactory::make_kind(const ChunkObject& object, eng::Vec2 world_position) {
     using Kind = ChunkObjectKind;
     switch (object.kind) {
         case Kind::DOOR:
@@ -17,11 +25,14 @@ std::unique_ptr<eng::Node2D> DungeonObjectFactory::make_object(const ChunkObject
             return door;
         }
         case Kind::SWITCH:
-            return std::make_unique<Switch>(game_, theme_);
+            return std::make_unique<Switch>(game_, theme_, object.debug);
         case Kind::CHEST:
-        case Kind::RARE_CHEST:
-            return std::make_unique<Chest>(game_, theme_, chest_window_, object.kind == Kind::RARE_CHEST, ITEM_POOL,
-                                           RARE_ITEM_POOL);
+        case Kind::RARE_CHEST: {
+            auto chest = std::make_unique<Chest>(game_, theme_, chest_window_, object.kind == Kind::RARE_CHEST,
+                                                 ITEM_POOL, RARE_ITEM_POOL);
+            chest->is_debug_chest = object.debug;
+            return chest;
+        }
         case Kind::WALL_TORCH: {
             auto torch = std::make_unique<DungeonTorch>(game_, theme_, floor_, torch_id_for(world_position));
             auto* ring = torch->sprite()->add<TorchRing>(game_);
@@ -38,6 +49,8 @@ std::unique_ptr<eng::Node2D> DungeonObjectFactory::make_object(const ChunkObject
             return std::make_unique<BaseBlocker>("Blocker", object_picture("boulder", 0));
         case Kind::BREAKABLE_BLOCKER:
             return std::make_unique<BreakableBlocker>(game_, theme_);
+        case Kind::RANDOM_EVENT:
+            return std::make_unique<RandomEventNode>(game_, theme_);
         case Kind::DECAL:
             return std::make_unique<BaseDecal>(game_, object.tile.x * 7 + object.tile.y * 3);
         default:

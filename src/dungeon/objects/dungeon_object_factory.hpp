@@ -1,8 +1,8 @@
 #pragma once
 // The lit view's map objects, made for the floor's rooms from their chunk files: doors, switches,
 // chests, wall torches with their light masks and rings, fountains, gold and consumable piles,
-// blockers and decals. Stairs, vendors, portals, captives, researchers, events and spawners are
-// made elsewhere (the floor keeps its stand-ins for those until they are).
+// random events, blockers and decals. Stairs, vendors, portals, captives, researchers and spawners
+// are made elsewhere (the floor keeps its stand-ins for those until they are).
 #include "dungeon/objects/object_parts.hpp"
 #include "floor/map_object_factory.hpp"
 
@@ -25,6 +25,8 @@ public:
     std::unique_ptr<eng::Node2D> make_object(const ChunkObject& object, eng::Vec2 world_position) override;
 
 private:
+    std::unique_ptr<eng::Node2D> make_kind(const ChunkObject& object, eng::Vec2 world_position);
+
     Game& game_;
     ThemeManager& theme_;
     const FloorRemovalChances& floor_;

@@ -65,6 +65,8 @@ void ItemBag::build_slot(int i, eng::Control& grid) {
     s.unlocked->animation_finished.connect([this] { on_unlock_finished(); }, this);
     s.selected = s.button->add<eng::TextureRect>("selected");
     s.selected->set_texture(SELECTED_PICTURE);
+    s.selected->set_expand(true);
+    s.selected->set_rect({{0, 0}, {BUTTON_SIDE, BUTTON_SIDE}});
     s.selected->set_mouse_filter(eng::MouseFilter::IGNORE);
     s.selected->hide();
     s.slot = s.button->add<ItemSelection>(theme_);

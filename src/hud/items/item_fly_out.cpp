@@ -40,7 +40,12 @@ ItemFlyOut::ItemFlyOut(Game& game, ThemeManager& theme) : eng::Control("ItemFlyO
     SignalBus& bus = game.signal_bus();
     bus.item_bag_item_mouse_entered.connect([this](Item* item) { on_item_entered(item); }, this);
     bus.item_bag_item_mouse_exited.connect([this] { on_item_exited(); }, this);
-    bus.chest_window_closed.connect([this] { on_item_exited(); }, this);
+    bus.chest_window_closed.connect(
+        [this] {
+            pending_ = nullptr;  // the chest's item is no longer waiting
+            on_item_exited();
+        },
+        this);
     bus.inventory_full_item_swap.connect([this](Item* item) { pending_ = held_item(game_.game_manager(), item); },
                                          this);
 }

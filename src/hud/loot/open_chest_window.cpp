@@ -191,7 +191,9 @@ void OpenChestWindow::connect_buttons() {
 void OpenChestWindow::reseed_random_source() {
     eng::Rng& rng = game_.rng();
     if (seeded_rng_) {
-        rng.seed((static_cast<std::uint64_t>(rng.randi()) << 32u) | rng.randi());
+        const std::uint64_t high = rng.randi();
+        const std::uint64_t low = rng.randi();
+        rng.seed((high << 32u) | low);
         return;
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -263,7 +265,6 @@ void OpenChestWindow::present_offer(int position, int bump) {
     const std::shared_ptr<Item> owned = owned_item(item->info.name);
     const int owned_level = owned ? owned->info.level : 0;
     item->set_stats_by_item_level(owned ? owned_level + bump : 1);
-    owned_levels_.push_back(owned_level);
 
     game_.analytics().write_open_chest({.chest_id = chest_id_,
                                         .chest_rarity = std::string(to_string(chest_rarity_)),

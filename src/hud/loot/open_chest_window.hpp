@@ -123,7 +123,6 @@ private:
     ThemeManager& theme_;
     bool seeded_rng_;
     std::vector<std::shared_ptr<Item>> items_;
-    std::vector<int> owned_levels_;
     GlobalEnums::ItemRarity chest_rarity_ = GlobalEnums::ItemRarity::COMMON;
     int level_bump_ = 1;
     std::string chest_id_;
