@@ -8,6 +8,10 @@
 #include "hud/logs/event_log.hpp"
 #include "hud/logs/quest_log.hpp"
 #include "hud/side_bar/side_bar.hpp"
+#include "hud/stand_alone/chest_item_card.hpp"
+#include "hud/stand_alone/item_description_panel.hpp"
+#include "hud/stand_alone/item_grid_button.hpp"
+#include "hud/stand_alone/item_stat_info.hpp"
 #include "hud/stats/health_armor_display.hpp"
 #include "hud/stats/stat_node.hpp"
 #include "hud/torch_meter/torch_meter.hpp"
@@ -52,6 +56,13 @@ void register_side_bar_scenes(SceneContext& context) {
                        [&game, &theme] { return std::make_unique<game::EventLog>(game.signal_bus(), theme); });
     context.scenes.add(game::LevelUpScreen::SCENE,
                        [&game, &theme] { return std::make_unique<game::LevelUpScreen>(game, theme); });
+    context.scenes.add("UI/SideBar/subwindow", [] { return std::make_unique<game::SubWindowPanel>("SubWindow"); });
+    context.scenes.add(game::ChestItemCard::SCENE, [&game] { return std::make_unique<game::ChestItemCard>(game); });
+    context.scenes.add(game::ItemDescriptionPanel::SCENE,
+                       [] { return std::make_unique<game::ItemDescriptionPanel>(); });
+    context.scenes.add(game::ItemGridTile::SCENE, [&game] { return std::make_unique<game::ItemGridTile>(game); });
+    context.scenes.add(game::ItemStatInfo::SCENE, [] { return std::make_unique<game::ItemStatInfo>(); });
+    context.scenes.add(game::ItemGridButton::SCENE, [&game] { return std::make_unique<game::ItemGridButton>(game); });
     context.scenes.add("StatNode/stat_node", [&game] {
         return std::make_unique<game::StatNode>(game.signal_bus(), game::GlobalEnums::StatType::COMBINED_HEALTH);
     });

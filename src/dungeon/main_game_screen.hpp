@@ -71,29 +71,29 @@ public:
     static constexpr int FADE_LAYER = 11;
     static constexpr int OVERLAY_LAYER = 12;
     // The small widgets beside the map: the saving line under the minimap, and the two tutorial
-    // arrows over the places of the quest and consumable panels in the left column.
+    // arrows over the quest log and the consumables panel (SIDE_PANELS).
     static constexpr eng::Vec2 SAVING_INDICATOR_POSITION{24, 1000};
     static constexpr eng::Vec2 SAVING_INDICATOR_SIZE{432, 40};
     static constexpr eng::Vec2 QUEST_ARROW_POSITION{216, 560};
-    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{216, 780};
+    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{1628, 478};  // above the consumables panel
     static constexpr std::string_view QUEST_ARROW_ID = "quest";
     static constexpr std::string_view CONSUMABLE_ARROW_ID = "consumable";
     // The side bar and the panels that stand with it, made by the layers above by their scene paths.
-    // The quest log and the consumables panel stand under the tutorial arrows in the left column,
-    // below the minimap; the side bar, health and armor, torch meter and event log stand in a
-    // column inside the map window's right edge, where the left column has no room left.
+    // The quest log stands under its tutorial arrow in the left column, below the minimap; the side
+    // bar with the bag, health and armor, the torch meter, the consumables and the event log stand in
+    // a column inside the map window's right edge, where the left column has no room left for them.
     struct SidePanel {
         std::string_view path;
         std::string_view holder;
         eng::Rect2 rect;
     };
     static constexpr std::array<SidePanel, 6> SIDE_PANELS{{
-        {"UI/LogPanel/log_panel", "QuestLogHolder", {{24, 560}, {432, 228}}},
-        {"UI/SideBar/item_panel", "ItemPanelHolder", {{24, 792}, {432, 64}}},
-        {"UI/SideBar/side_bar", "SideBarHolder", {{1476, 36}, {408, 196}}},
-        {"UI/SideBar/health_armor", "HealthArmorHolder", {{1476, 236}, {408, 104}}},
-        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1476, 344}, {408, 44}}},
-        {"UI/Log/log_test_label", "EventLogHolder", {{1476, 392}, {408, 180}}},
+        {"UI/LogPanel/log_panel", "QuestLogHolder", {{24, 560}, {432, 296}}},
+        {"UI/SideBar/side_bar", "SideBarHolder", {{1420, 36}, {464, 330}}},
+        {"UI/SideBar/health_armor", "HealthArmorHolder", {{1420, 370}, {464, 112}}},
+        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1420, 486}, {464, 44}}},
+        {"UI/SideBar/item_panel", "ItemPanelHolder", {{1420, 534}, {464, 124}}},
+        {"UI/Log/log_test_label", "EventLogHolder", {{1420, 662}, {464, 180}}},
     }};
 
     // ---- rules and timings -----------------------------------------------------------------------

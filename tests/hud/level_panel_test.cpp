@@ -116,3 +116,13 @@ TEST(LevelPanel, LevelTenGrowsMaximumHealthBeforeTheHeal) {
     EXPECT_EQ(w.hero().stats->current_hp, max_before + 5);
     EXPECT_EQ(w.driver->count("unlock_equipment_slot"), 1u);
 }
+
+TEST(LevelPanel, ANewRunReadsTheLevelFromTheExperienceAtOnce) {
+    LevelWorld w;
+    w.progress().v1_xp = 9;  // level 3, 2 of 7 into it
+    w.bus().new_run_initiated.emit();
+    EXPECT_EQ(w.panel->current_level(), 3);
+    EXPECT_EQ(w.panel->level_value_label()->text(), "3");
+    EXPECT_DOUBLE_EQ(w.bar(), LevelPanel::bar_value(2.0 / 7.0));
+    EXPECT_FALSE(w.driver->saw("level_up"));
+}

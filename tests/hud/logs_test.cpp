@@ -138,6 +138,12 @@ TEST(QuestLog, FocusGoesToTheFirstRowAndAnEmptyLogHasNone) {
     EXPECT_TRUE(w.log->quest_flyout()->is_visible());
     EXPECT_EQ(w.log->flyout_label("Title")->text(), w.quests().get_quest_strings(quest).title);
 
+    // A progress event for another quest switches the open fly-out to that quest.
+    const std::string other = w.standard_quests()[1];
+    w.activate(other);
+    w.bus().quest_progress_updated.emit(other, 1, 3);
+    EXPECT_EQ(w.log->flyout_label("Title")->text(), w.quests().get_quest_strings(other).title);
+
     w.bus().main_ui_window_focus.emit(Window::DUNGEON);
     EXPECT_FALSE(row->has_focus());
     EXPECT_EQ(row->focus_mode(), eng::FocusMode::NONE);

@@ -110,6 +110,9 @@ void SideBar::build_character_window(const SceneCatalogue&) {
     sp_amount_ = sp_row->add<QLabel>("SpAmount");
 
     auto stat_flyout = SideBarPanel::make_flyout(SideBarPanel::STATS);
+    auto* stat_title = stat_flyout->body()->add<QLabel>("Title");
+    stat_title->set_text_key("stats_flyout_title");
+    stat_title->set_color(YELLOW);
     stat_flyout->body()->add<StatFlyOut>(game_);
     stats_container_ = row->add<SideBarPanel>(game_, theme_, SideBarPanel::STATS, std::move(stat_flyout));
     stats_display_ = stats_container_->set_content<StatsDisplay>(game_, ContainerRole::side_bar);
@@ -134,10 +137,6 @@ void SideBar::build_equipment_window(const SceneCatalogue& scenes) {
         item_bag_->set_custom_minimum_size({0, 48});
     }
     collect_bag_buttons(item_bag_, bag_buttons_);
-}
-
-void SideBar::ready() {
-    theme_.apply_state(*level_container_->flyout(), ThemeManager::ACTIVE);
 }
 
 void SideBar::process(double) {

@@ -67,7 +67,6 @@ public:
     const std::vector<eng::Control*>& bag_buttons() const { return bag_buttons_; }
 
 protected:
-    void ready() override;
     void process(double delta) override;
 
 private:

@@ -32,9 +32,9 @@ void SideBarPanel::place_flyout_towards_the_map() {
 }
 
 float flyout_x(const eng::Control& anchor, const eng::Control& flyout, float gap) {
-    const float right = anchor.size().x + gap;
-    const bool room = anchor.canvas_rect().position.x + right + flyout.size().x <= eng::Renderer::CANVAS_W;
-    return room ? right : -flyout.size().x - gap;
+    const eng::Rect2 at = anchor.canvas_rect();
+    const bool map_on_the_right = at.position.x + at.size.x / 2 < eng::Renderer::CANVAS_W / 2.0f;
+    return map_on_the_right ? anchor.size().x + gap : -flyout.size().x - gap;
 }
 
 }  // namespace game

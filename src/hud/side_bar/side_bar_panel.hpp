@@ -1,8 +1,8 @@
 #pragma once
 // The small panels of the side bar that open a fly-out on focus (with the key-hint footer) or on
 // hover (without): the level, gold and stats panels of the character window and the four entries
-// of the consumables panel. A fly-out opens towards the map: to the right where the canvas has room
-// for it, else to the left.
+// of the consumables panel. A fly-out opens towards the map, that is towards the middle of the
+// canvas.
 #include <memory>
 
 #include "hud/window_sub_frame.hpp"
@@ -34,8 +34,8 @@ private:
     void place_flyout_towards_the_map();
 };
 
-// Where a fly-out beside `anchor` goes, in the anchor's own pixels: right of it when the canvas has
-// room, else left of it.
+// Where a fly-out beside `anchor` goes, in the anchor's own pixels: right of it for an anchor in the
+// canvas's left half, else left of it.
 float flyout_x(const eng::Control& anchor, const eng::Control& flyout, float gap);
 
 }  // namespace game
