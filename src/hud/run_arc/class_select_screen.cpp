@@ -34,11 +34,14 @@ constexpr std::array<const char*, 6> ORIGIN_PLACEHOLDERS{
     "stat_gold",
 };
 
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
+eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour, float wrap_width = 0) {
     auto* label = parent.add<eng::Label>(name);
     label->set_font_size(size);
     label->set_color(colour);
-    label->set_autowrap(true);
+    if (wrap_width > 0) {
+        label->set_autowrap(true);
+        label->set_custom_minimum_size({wrap_width, 0});
+    }
     label->set_mouse_filter(eng::MouseFilter::IGNORE);
     return label;
 }
@@ -62,6 +65,9 @@ ClassCard::ClassCard(std::string name, const char* figure_picture) : eng::Button
     frame->set_mouse_filter(eng::MouseFilter::IGNORE);
     sprite_ = add<eng::AnimatedSprite>("Sprite");
     sprite_->set_frames(eng::SpriteFrames::load(figure_picture));
+    // On the first frame of its animation, not the whole sheet, until it is played.
+    sprite_->play("default");
+    sprite_->stop();
     sprite_->set_position({SIZE.x / 2, SIZE.y / 2 - 24});
     auto* marks = add<eng::CenterContainer>("Marks");
     marks->set_rect({{0, SIZE.y - 80}, {SIZE.x, 64}});
@@ -123,7 +129,8 @@ void ClassSelectScreen::build() {
     auto* locked = panels->add<eng::VBoxContainer>("ClassLocked");
     locked->set_mouse_filter(eng::MouseFilter::IGNORE);
     add_label(*locked, "LockedTitle", TITLE_FONT_SIZE, MAGENTA)->set_text_key("class_locked_title");
-    add_label(*locked, "LockedBody", TEXT_FONT_SIZE, CYAN)->set_text_key("class_locked_body");
+    add_label(*locked, "LockedBody", TEXT_FONT_SIZE, CYAN, ClassDescription::TEXT_WIDTH)
+        ->set_text_key("class_locked_body");
     locked->hide();
     class_locked_ = locked;
 
@@ -132,7 +139,7 @@ void ClassSelectScreen::build() {
     origin->set_custom_minimum_size({(WINDOW_WIDTH - 2 * WINDOW_MARGIN) / 2 - 48, 0});
     add_label(*origin, "OriginCaption", TEXT_FONT_SIZE, CYAN)->set_text_key("class_select_origin");
     origin_name_ = add_label(*origin, "OriginName", TITLE_FONT_SIZE, YELLOW);
-    origin_desc_ = add_label(*origin, "OriginDesc", TEXT_FONT_SIZE, CYAN);
+    origin_desc_ = add_label(*origin, "OriginDesc", TEXT_FONT_SIZE, CYAN, ClassDescription::TEXT_WIDTH);
 }
 
 void ClassSelectScreen::ready() {

@@ -13,6 +13,7 @@
 #include "engine/containers.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
+#include "engine/material.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/sprite.hpp"
@@ -84,15 +85,20 @@ void RewardReveal::build() {
     stage->set_mouse_filter(eng::MouseFilter::IGNORE);
     chest_ = stage->add<eng::AnimatedSprite>("RewardAnimatedSprite");
     chest_->set_frames(chest_frames());
-    chest_->set_position({(WINDOW_WIDTH - 2 * WINDOW_MARGIN) / 2, STAGE_HEIGHT / 2});
+    // Shut, on the first frame of its opening, until the claim.
+    chest_->play(OPEN_ANIMATION);
+    chest_->stop();
+    // The chest below; the item's picture, under its cover, above it, as if lifted out.
+    const float stage_width = WINDOW_WIDTH - 2 * WINDOW_MARGIN;
+    chest_->set_position({stage_width / 2, STAGE_HEIGHT - CHEST_HALF_HEIGHT});
     auto* picture_box = stage->add<eng::CenterContainer>("PictureBox");
-    picture_box->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    picture_box->set_rect({{0, 0}, {stage_width, PICTURE_HEIGHT}});
     picture_box->set_mouse_filter(eng::MouseFilter::IGNORE);
     reward_image_ = picture_box->add<eng::TextureRect>("RewardImage");
     reward_image_->set_mouse_filter(eng::MouseFilter::IGNORE);
     reward_image_->hide();
     auto* cover_box = stage->add<eng::CenterContainer>("CoverBox");
-    cover_box->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    cover_box->set_rect({{0, 0}, {stage_width, PICTURE_HEIGHT}});
     cover_box->set_mouse_filter(eng::MouseFilter::IGNORE);
     reward_cover_ = cover_box->add<eng::TextureRect>("RewardCover");
     reward_cover_->set_texture(COVER_PICTURE);
@@ -112,11 +118,14 @@ void RewardReveal::build() {
     close_label_ = add_label(*close_button, "CloseLabel", TEXT_FONT_SIZE, CYAN);
     close_label_->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     close_label_->set_text_key("reward_reveal_claim");
+    // Under the window, so it takes the palette through a material of its own.
+    close_label_->set_material(std::make_shared<eng::Material>());
     close_button->set_custom_minimum_size({WINDOW_WIDTH, 48});
 }
 
 void RewardReveal::ready() {
     theme_.apply_state(*window_, ThemeManager::ACTIVE);
+    theme_.apply_state(*close_label_, ThemeManager::ACTIVE);
     reward_ = game_.reward_unlocks().take_next_reward();
     if (!reward_) {
         // Nothing waits: nothing shows and nothing is announced.

@@ -38,7 +38,9 @@ public:
     static constexpr float WINDOW_WIDTH = 880;
     static constexpr float WINDOW_PATCH = 16;
     static constexpr float WINDOW_MARGIN = 40;
-    static constexpr float STAGE_HEIGHT = 200;
+    static constexpr float STAGE_HEIGHT = 260;
+    static constexpr float PICTURE_HEIGHT = 110;
+    static constexpr float CHEST_HALF_HEIGHT = 68;
     static constexpr int HEADER_FONT_SIZE = 40;
     static constexpr int TEXT_FONT_SIZE = 30;
     static constexpr double TITLE_FADE = 0.25;
