@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_arc_screens.hpp"
 #include "core/achievement_manager.hpp"
 #include "core/character.hpp"
 #include "core/inventory.hpp"
@@ -303,6 +304,33 @@ TEST(RewardReveal, TwoQuickPressesClaimOnceAndAClaimThatUnlocksNothingShowsNoIte
     EXPECT_EQ(second->item_name_label()->text_key(), RewardReveal::NO_ITEM_TEXT);
     EXPECT_FALSE(second->reward_image()->is_visible());
     EXPECT_TRUE(r.w.driver->run_until([&] { return r.w.driver->saw("reward_delivery_finished"); }, 5.0));
+}
+
+TEST(RewardReveal, DuringARunItHoldsMessageUntilTheLastCloseAndOneWithNothingWaitingFreesItselfUnseen) {
+    RunArcWorld r;
+    ASSERT_NE(r.to_class_select(), nullptr);
+    ASSERT_TRUE(r.choose_class());
+    // Nothing waits: the reveal goes as it enters, announces nothing and never slides in.
+    r.w.driver->clear_events();
+    r.recording().clear_calls();
+    auto* empty =
+        static_cast<RewardReveal*>(r.canvas()->add_child(r.w.services.scenes().instantiate(app::REWARD_REVEAL_SCENE)));
+    EXPECT_TRUE(empty->is_queued_for_deletion());
+    r.w.driver->run_for(0.5);
+    EXPECT_FALSE(r.w.driver->saw("claim_another_quest"));
+    EXPECT_TRUE(r.sounds().empty());
+    EXPECT_EQ(r.w.state(), State::EXPLORE);
+
+    // The developer panel's claim during a run.
+    r.quest_waits("goblin_slayer", KNUCKLES);
+    r.w.game().reward_unlocks().start_reward_queue_delivery();
+    RewardReveal* reveal = r.next_reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(r.w.state(), State::MESSAGE);
+    r.claim_and_close(reveal);
+    ASSERT_TRUE(r.w.driver->run_until([&] { return r.w.driver->saw("claim_another_quest"); }, 5.0));
+    EXPECT_EQ(r.w.state(), State::EXPLORE);
+    EXPECT_TRUE(r.w.game().reward_unlocks().is_unlocked(KNUCKLES));
 }
 
 TEST(DeathSummary, TheDeliveryWaitsForTheRunResetAndGoesOnWhenTheSummaryIsGoneEarly) {
