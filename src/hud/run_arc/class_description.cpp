@@ -9,13 +9,15 @@
 #include "core/hero_class.hpp"
 #include "engine/label.hpp"
 #include "engine/translation.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
+using run_arc::add_label;
+using run_arc::CYAN;
+using run_arc::YELLOW;
 
 // The starting-stat rows: caption key and the amount's scene name.
 constexpr std::array<std::pair<const char*, const char*>, 4> STAT_ROWS{{
@@ -24,19 +26,6 @@ constexpr std::array<std::pair<const char*, const char*>, 4> STAT_ROWS{{
     {"stat_attack", "AttackStatAmount"},
     {"stat_speed", "SpeedStatAmount"},
 }};
-
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour, float wrap_width = 0) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
-    // A wrapped text needs a width of its own: inside a row it would get none.
-    if (wrap_width > 0) {
-        label->set_autowrap(true);
-        label->set_custom_minimum_size({wrap_width, 0});
-    }
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 }  // namespace
 

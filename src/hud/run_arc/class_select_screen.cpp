@@ -15,6 +15,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "hud/run_arc/class_description.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
 
@@ -22,8 +23,10 @@ namespace game {
 
 namespace {
 
+using run_arc::add_label;
+using run_arc::CYAN;
+
 using State = GameState::State;
-constexpr eng::Color CYAN{0, 1, 1, 1};
 // The origin texts' placeholders, each filled with the translation of the key of its name.
 constexpr std::array<const char*, 6> ORIGIN_PLACEHOLDERS{
     "consumable_torch_name",
@@ -33,18 +36,6 @@ constexpr std::array<const char*, 6> ORIGIN_PLACEHOLDERS{
     "stat_hp",
     "stat_gold",
 };
-
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour, float wrap_width = 0) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
-    if (wrap_width > 0) {
-        label->set_autowrap(true);
-        label->set_custom_minimum_size({wrap_width, 0});
-    }
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 eng::TextureRect* add_mark(eng::Control& parent, const char* name, const char* picture) {
     auto* mark = parent.add<eng::TextureRect>(name);

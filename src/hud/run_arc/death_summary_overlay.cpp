@@ -22,6 +22,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "hud/run_arc/carried_items_bag.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
 
@@ -29,9 +30,11 @@ namespace game {
 
 namespace {
 
+using run_arc::add_label;
+using run_arc::CYAN;
+using run_arc::YELLOW;
+
 using State = GameState::State;
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
 
 // The figure rows: the caption's key and the label's scene name.
 struct FigureRow {
@@ -57,14 +60,6 @@ constexpr std::array<HeroRow, 4> HERO_ROWS{{
     {"stat_attack", "LabelMinAttack", "LabelMaxAttack"},
     {"stat_speed", "LabelSpeed", nullptr},
 }};
-
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 std::string number(std::int64_t value) {
     return std::to_string(value);

@@ -20,6 +20,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "engine/tween.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
 
@@ -27,21 +28,19 @@ namespace game {
 
 namespace {
 
-using GameStateId = GameState::State;
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
-constexpr eng::Color CLEAR{1, 1, 1, 0};
-constexpr eng::Color OPAQUE{1, 1, 1, 1};
-
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
+// Centred, and wrapped at the column's width.
+eng::Label* add_centred(eng::Control& parent, const char* name, int size, eng::Color colour) {
+    eng::Label* label = run_arc::add_label(parent, name, size, colour);
     label->set_horizontal_alignment(eng::HAlign::CENTER);
     label->set_autowrap(true);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
     return label;
 }
+using run_arc::CYAN;
+using run_arc::YELLOW;
+
+using GameStateId = GameState::State;
+constexpr eng::Color CLEAR{1, 1, 1, 0};
+constexpr eng::Color OPAQUE{1, 1, 1, 1};
 
 // The chest's sheet with its "open" animation played once, so its end can be waited for.
 std::shared_ptr<const eng::SpriteFrames> chest_frames() {
@@ -73,10 +72,10 @@ void RewardReveal::build() {
     auto* contents = window_->add<eng::VBoxContainer>("Contents");
     contents->set_mouse_filter(eng::MouseFilter::IGNORE);
     contents->add_theme_constant_override("separation", 12);
-    header_ = add_label(*contents, "HeaderLabel", HEADER_FONT_SIZE, YELLOW);
-    message_title_ = add_label(*contents, "MessageTitle", TEXT_FONT_SIZE, YELLOW);
+    header_ = add_centred(*contents, "HeaderLabel", HEADER_FONT_SIZE, YELLOW);
+    message_title_ = add_centred(*contents, "MessageTitle", TEXT_FONT_SIZE, YELLOW);
     message_title_->set_text_key("reward_reveal_title");
-    flavor_text_ = add_label(*contents, "FlavorText", TEXT_FONT_SIZE, CYAN);
+    flavor_text_ = add_centred(*contents, "FlavorText", TEXT_FONT_SIZE, CYAN);
     flavor_text_->set_text_key("reward_reveal_flavor");
 
     // The chest, with the item's picture and its cover over it.
@@ -109,13 +108,13 @@ void RewardReveal::build() {
     reward_details_->set_mouse_filter(eng::MouseFilter::IGNORE);
     auto* card = reward_details_->add<eng::VBoxContainer>("ItemSelectionInfo");
     card->set_mouse_filter(eng::MouseFilter::IGNORE);
-    item_name_ = add_label(*card, "ItemTitle", HEADER_FONT_SIZE, YELLOW);
-    item_description_ = add_label(*card, "ItemDescription", TEXT_FONT_SIZE, CYAN);
+    item_name_ = add_centred(*card, "ItemTitle", HEADER_FONT_SIZE, YELLOW);
+    item_description_ = add_centred(*card, "ItemDescription", TEXT_FONT_SIZE, CYAN);
 
     auto* close_button = column->add<eng::Button>("CloseButton");
     close_button->set_focus_mode(eng::FocusMode::NONE);
     close_button->pressed.connect([this] { _on_close_button_pressed(); }, this);
-    close_label_ = add_label(*close_button, "CloseLabel", TEXT_FONT_SIZE, CYAN);
+    close_label_ = add_centred(*close_button, "CloseLabel", TEXT_FONT_SIZE, CYAN);
     close_label_->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     close_label_->set_text_key("reward_reveal_claim");
     // Under the window, so it takes the palette through a material of its own.
