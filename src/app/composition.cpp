@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/chest_window_scene.hpp"
 #include "app/first_screen.hpp"
-#include "app/object_stand_ins.hpp"
 #include "app/run_arc_screens.hpp"
 #include "app/scene_registry.hpp"
 #include "app/screen_parts.hpp"
@@ -14,12 +14,15 @@
 #include "dungeon/dungeon_map_scene.hpp"
 #include "dungeon/exits/exit_object_factory.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
+#include "dungeon/npcs/npc_object_factory.hpp"
 #include "dungeon/objects/dungeon_object_factory.hpp"
 #include "dungeon/scene_loader.hpp"
 #include "engine/console.hpp"
 #include "engine/media/audio/audio_device.hpp"
 #include "engine/media/curl_http_client.hpp"
+#include "engine/platform.hpp"
 #include "engine/settings.hpp"
+#include "engine/system_pointer.hpp"
 #include "ui/animator.hpp"
 #include "ui/fonts/font_manager.hpp"
 #include "ui/theme_manager.hpp"
@@ -46,7 +49,11 @@ bool has_sound_card() {
 GameServices::GameServices(CompositionOptions options)
     : options_(options),
       floor_(game::ResourceCache::default_res_root()),
-      chest_window_(std::make_unique<ChestWindowScene>()) {
+      chest_window_(std::make_unique<ChestWindowScene>(scenes_)) {
+    if (!options_.platform) own_platform_ = std::make_unique<eng::NullPlatform>(options_.mobile);
+    if (!options_.system_pointer) own_pointer_ = std::make_unique<eng::NullSystemPointer>();
+    platform_ = options_.platform ? options_.platform : own_platform_.get();
+    system_pointer_ = options_.system_pointer ? options_.system_pointer : own_pointer_.get();
     if (options_.audio_device && has_sound_card()) {
         device_ = std::make_unique<eng::AudioDevice>(mixer_);
         // A card that will not open is reported; the mixer then carries on unheard.
@@ -84,9 +91,10 @@ game::ServiceFactories GameServices::factories() {
         parts_ = std::make_unique<AppScreenParts>(game, *theme_, scenes_, options_.mobile);
         floor_events_ = std::make_unique<game::FloorEventManager>(game);
         map_objects_ = std::make_unique<game::DungeonObjectFactory>(game, *theme_, *floor_events_, *chest_window_);
-        // The stairs and the portal first; every other object from the dungeon objects.
+        npc_objects_ = std::make_unique<game::NpcObjectFactory>(game, *theme_, scenes_, map_objects_.get());
+        // The stairs and the portal first, then the characters; every other object from the dungeon objects.
         exit_objects_ = std::make_unique<game::ExitObjectFactory>(game, *theme_, *floor_events_,
-                                                                  floor_.master_grid_manager, map_objects_.get());
+                                                                  floor_.master_grid_manager, npc_objects_.get());
         dungeon_map_ =
             std::make_unique<game::DefaultDungeonMap>(game, floor_, *theme_, exit_objects_.get(), floor_events_.get());
         return std::make_unique<game::SceneLoader>(game, *parts_, *dungeon_map_, *theme_, *floor_events_);
@@ -94,8 +102,8 @@ game::ServiceFactories GameServices::factories() {
     f.run_screens = [this](game::Game& game) { return make_run_screens(game, scenes_); };
     f.fonts = game::FontManager::factory();
     if (options_.first_screen)
-        f.village_screens = [](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
-            return std::make_unique<FirstScreen>(game);
+        f.village_screens = [this](game::Game& game) -> std::unique_ptr<game::VillageScreensService> {
+            return std::make_unique<FirstScreen>(game, scenes_, *system_pointer_);
         };
     return f;
 }

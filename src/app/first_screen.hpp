@@ -1,25 +1,30 @@
 #pragma once
-// The first screen of a launch until the splash and title screens exist: it does what the title's
-// Continue does (the save file read, a new hero, a new run) and enters the main game screen through
-// the scene loader, which opens on the first-time introduction or the village.
+// The first screen of a launch: the game's own mouse pointer goes to the top of the tree, where it
+// stays for the whole run, and the splash screen opens (it hands over to the title screen).
 #include "core/services/village_screens_service.hpp"
-#include "engine/object.hpp"
-#include "engine/task.hpp"
+
+namespace eng {
+class SystemPointer;
+}
 
 namespace game {
 class Game;
-}
+class SceneCatalogue;
+}  // namespace game
 
 namespace app {
 
-class FirstScreen final : public game::VillageScreensService, public eng::Object {
+class FirstScreen final : public game::VillageScreensService {
 public:
-    explicit FirstScreen(game::Game& game) : game_(game) {}
+    // All three must outlive the service.
+    FirstScreen(game::Game& game, const game::SceneCatalogue& scenes, eng::SystemPointer& pointer)
+        : game_(game), scenes_(scenes), pointer_(pointer) {}
     void open_splash_screen() override;
 
 private:
-    eng::Task<> enter_main_game_screen();
     game::Game& game_;
+    const game::SceneCatalogue& scenes_;
+    eng::SystemPointer& pointer_;
 };
 
 }  // namespace app

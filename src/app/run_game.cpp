@@ -15,6 +15,7 @@
 #include "engine/input_script.hpp"
 #include "engine/media/sdl_input.hpp"
 #include "engine/media/sdl_platform.hpp"
+#include "engine/media/sdl_system_pointer.hpp"
 #include "engine/media/window.hpp"
 #include "engine/null_renderer.hpp"
 #include "engine/platform.hpp"
@@ -91,8 +92,10 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     }
     // What the screens ask of the machine (browser, device, window mode); they take it by reference.
     std::unique_ptr<eng::Platform> platform;
-    if (window) platform = std::make_unique<eng::SdlPlatform>(*window);
-    else platform = std::make_unique<eng::NullPlatform>();
+    if (window)
+        platform = std::make_unique<eng::SdlPlatform>(*window);
+    else
+        platform = std::make_unique<eng::NullPlatform>();
 
     // After the tree and the window, so it goes first: the services hold on to the tree's input
     // and frame loop.
@@ -100,6 +103,14 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     CompositionOptions composition;
     composition.audio_device = !opts.headless;
     composition.mobile = platform->is_mobile();
+    composition.seeded_rng = opts.seed.has_value();
+    composition.platform = platform.get();
+    std::unique_ptr<eng::SystemPointer> pointer;
+    if (window)
+        pointer = std::make_unique<eng::SdlSystemPointer>();
+    else
+        pointer = std::make_unique<eng::NullSystemPointer>();
+    composition.system_pointer = pointer.get();
     GameServices services(composition);
     game::GameOptions game_options;
     game_options.data_dir = opts.data_dir;
@@ -129,8 +140,10 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
     }
 
     std::unique_ptr<eng::Clock> clock;
-    if (opts.headless) clock = std::make_unique<eng::VirtualClock>();
-    else clock = std::make_unique<eng::RealClock>();
+    if (opts.headless)
+        clock = std::make_unique<eng::VirtualClock>();
+    else
+        clock = std::make_unique<eng::RealClock>();
 
     // A script plays its lines at their game times, and the run ends once the last one has been
     // handled (and --run-for seconds after it, when given).
@@ -150,7 +163,8 @@ int run_game(const AppOptions& opts, const std::function<bool()>& keep_running) 
 
     bool shot_ok = true;
     if (!opts.screenshot.empty()) {
-        if (window) shot_ok = window->save_screenshot(opts.screenshot);
+        if (window)
+            shot_ok = window->save_screenshot(opts.screenshot);
         else {
             eng::log_error("Game", "--screenshot needs a window");
             shot_ok = false;

@@ -12,7 +12,10 @@ namespace game {
 
 DefaultDungeonMap::DefaultDungeonMap(Game& game, FloorServices& floor, ThemeManager& theme, MapObjectFactory* objects,
                                      const FloorEventManager* floor_events)
-    : game_(game), floor_(floor), objects_(objects), actors_{game, floor.master_grid_manager, theme, floor_events} {}
+    : game_(game),
+      floor_(floor),
+      objects_(objects),
+      actors_{game, floor.master_grid_manager, theme, floor_events, &occupants_} {}
 
 std::unique_ptr<FloorRoot> DefaultDungeonMap::instantiate() {
     auto root = std::make_unique<FloorRoot>(game_, floor_, this, this, objects_);

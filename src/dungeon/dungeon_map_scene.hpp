@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dungeon/enemies/actor_scenes.hpp"
+#include "dungeon/enemies/occupants_cache.hpp"
 #include "floor/actor_maker.hpp"
 #include "floor/hero_body_maker.hpp"
 
@@ -40,6 +41,7 @@ private:
     Game& game_;
     FloorServices& floor_;
     MapObjectFactory* objects_;
+    NavOccupantsCache occupants_;
     ActorSceneServices actors_;
 };
 

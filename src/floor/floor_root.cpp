@@ -65,6 +65,14 @@ void HeroPlaceholder::physics_process(double) {
     manager_->hero_actor_position = global_position();
 }
 
+FixedRoomNavigation::FixedRoomNavigation(std::string name, FloorServices& services, int tiles)
+    : eng::Node2D(std::move(name)), nav_(services, [tiles] {
+          auto layer = std::make_shared<NavLayer>();
+          for (int x = 1; x < tiles - 1; ++x)
+              for (int y = 1; y < tiles - 1; ++y) layer->paint({x, y});
+          return layer;
+      }()) {}
+
 // ---- the root ---------------------------------------------------------------------------------------
 
 FloorRoot::FloorRoot(Game& game, FloorServices& floor, HeroBodyMaker* hero_maker, ActorMaker* actor_maker,
@@ -122,6 +130,16 @@ void FloorRoot::build_fixed_rooms() {
                 tilemap_base_->set_cell(0, room.origin_tile + eng::Vec2i{x, y}, edge ? *wall_tile : *floor_tile);
             }
         }
+    }
+}
+
+void FloorRoot::add_fixed_room_navigation() {
+    // Registered a frame after entering, like the generated rooms: the previous floor's rooms have
+    // left the grid by then, and a descent's rebuild of the grid comes first.
+    for (const FixedRoom& room : {DEBUG_ROOM, BOSS_ROOM, TUTORIAL_ROOM}) {
+        auto* area = add<FixedRoomNavigation>(fmt::format("{}RoomNavigation", room.name), floor_, FIXED_ROOM_TILES);
+        area->set_position(
+            {static_cast<float>(room.origin_tile.x * TILE_SIDE), static_cast<float>(room.origin_tile.y * TILE_SIDE)});
     }
 }
 
@@ -209,7 +227,10 @@ void FloorRoot::ready() {
     if (is_lit_view() && hero_maker_)
         hero_ = static_cast<eng::Node2D*>(lit_only_->add_child(hero_maker_->make_hero_body()));
     if (is_lit_view() && actor_maker_) boss_->add_child(actor_maker_->make_boss_actor());
-    if (is_lit_view()) add_fixed_room_stairs();
+    if (is_lit_view()) {
+        add_fixed_room_navigation();
+        add_fixed_room_stairs();
+    }
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
     bus_.warp_to_debug.connect([this] { warp_to_debug(); }, this);

@@ -23,6 +23,7 @@
 #include "floor/dungeon_generator.hpp"
 #include "floor/floor_builder.hpp"
 #include "floor/generation_records.hpp"
+#include "floor/map_chunk.hpp"
 
 namespace eng {
 class Rng;
@@ -63,6 +64,24 @@ protected:
 
 private:
     GameManager* manager_;
+};
+
+// The walkable inside of one of the root's fixed rooms (boss, tutorial and debug rooms), registered
+// with the world navigation grid like a generated room, so the hero and the actors can step there.
+class FixedRoomNavigation : public eng::Node2D {
+public:
+    // A walled square of `tiles` a side with its top-left tile at the node's position: the walls
+    // stay solid, every tile inside them is open.
+    FixedRoomNavigation(std::string name, FloorServices& services, int tiles);
+    const char* type_name() const override { return "FixedRoomNavigation"; }
+    ChunkManager* chunk_manager() { return &nav_; }
+
+protected:
+    void enter_tree() override { nav_.entered(*this); }
+    void exit_tree() override { nav_.exited(); }
+
+private:
+    ChunkManager nav_;
 };
 
 class FloorRoot : public eng::Node2D, public FloorBuilder {
@@ -178,6 +197,8 @@ protected:
 
 private:
     void build_fixed_rooms();
+    // Lit view: the fixed rooms' walkable tiles join the navigation grid.
+    void add_fixed_room_navigation();
     // Lit view: the way on out of the boss room and the bagman's room, from the object factory.
     void add_fixed_room_stairs();
     FloorRequest floor_request() const;

@@ -1,6 +1,6 @@
-// The game as `emberdeep --headless` runs it, in-process: the first screen hands over to the main
-// game screen, which plays the first-time introduction and opens on the tutorial floor, with no
-// console errors on the way.
+// The game as `emberdeep --headless` runs it, in-process: the splash is skipped, New game on the
+// title hands over to the main game screen, which plays the first-time introduction and opens on
+// the tutorial floor, with no console errors on the way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +20,9 @@ std::string run_headless(const testing_support::TempDataDir& dir, double seconds
     opts.run_for = seconds;
     opts.seed = 7;
     opts.trace_events = (dir.path / "trace.txt").string();
+    // Skip the splash, then press the title's focused New game.
+    opts.script = (dir.path / "start.txt").string();
+    std::ofstream(opts.script) << "0.5 tap interact\n1.5 tap interact\n";
     eng::ConsoleCapture console;
     code = app::run_game(opts, [] { return true; });
     errors = console.count(eng::LogLevel::ERROR);

@@ -55,6 +55,15 @@ std::int64_t saved_floor() {
     return json.is_object() && json.contains("v1_current_floor") ? json["v1_current_floor"].get<std::int64_t>() : -1;
 }
 
+// One tap of a direction; where the hero stands once the step is over.
+eng::Vec2 walk(ScreenWorld& w, const char* action) {
+    w.driver->press(action);
+    w.driver->step();
+    w.driver->release(action);
+    w.driver->run_for(0.4);
+    return w.lit_floor()->hero()->global_position();
+}
+
 TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
     struct Row {
         const char* name;
@@ -112,6 +121,9 @@ TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
         w.driver->clear_events();
         std::vector<std::string> logged;
         eng::ScopedConnection log = w.bus().log_event.connect([&](const std::string& text) { logged.push_back(text); });
+        bool rebuild_marked = false;
+        eng::ScopedConnection mark = w.bus().used_stairs.connect(
+            [&] { rebuild_marked = !w.services.floor().master_grid_manager.grid_initialized; });
 
         stairs->interact_component()->interacted.emit();
         ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("circle_wipe_in_finished"); }, 5.0));
@@ -137,6 +149,10 @@ TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
             if (row.tutorial_done) {
                 EXPECT_FALSE(w.services.floor().master_grid_manager.grid_initialized);
             }
+            // Inside the room the hero walks.
+            ASSERT_TRUE(w.until_explore());
+            EXPECT_EQ(walk(w, "down"), (room->global_position() + eng::Vec2{0, 68}));
+            EXPECT_EQ(walk(w, "up"), room->global_position());
         } else {
             // A new floor under a freshly rolled flavour, announced in the log.
             EXPECT_TRUE(w.driver->saw_in_order(
@@ -145,7 +161,8 @@ TEST(Exits, StairsLeadToTheNextFloorTheBossRoomOrTheBagmansRoom) {
             EXPECT_EQ(logged, std::vector<std::string>{"Entered [color=#C9D7E1]floor " + std::to_string(row.floor + 1) +
                                                        "[/color]"});
             EXPECT_TRUE(w.driver->console().contains("cur=" + std::to_string(row.floor)));
-            EXPECT_FALSE(w.services.floor().master_grid_manager.grid_initialized);
+            // Marked for rebuilding as the next floor is asked for; its first room rebuilds it.
+            EXPECT_TRUE(rebuild_marked);
             ASSERT_TRUE(w.until_explore());
             EXPECT_NE(w.lit_floor(), floor);
             EXPECT_TRUE(w.lit_floor()->floor_complete());
@@ -293,6 +310,13 @@ TEST(Exits, TheBossRoomsStairsLeadPastItToANewFloor) {
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("warp_to_boss_room"); }, 5.0));
     ASSERT_TRUE(w.until_explore());
     ASSERT_EQ(w.progress().v1_current_floor, 5);
+    // The grid is marked for rebuilding, and the room stays open to the hero's steps.
+    EXPECT_FALSE(w.services.floor().master_grid_manager.grid_initialized);
+    const eng::Vec2 arrival = floor->boss_warp_marker()->global_position();
+    EXPECT_EQ(walk(w, "down"), (arrival + eng::Vec2{0, 68}));
+    EXPECT_EQ(walk(w, "left"), (arrival + eng::Vec2{-68, 68}));
+    EXPECT_EQ(walk(w, "up"), (arrival + eng::Vec2{-68, 0}));
+    EXPECT_EQ(walk(w, "right"), arrival);
 
     // The boss room's own stairs, behind the boss: a normal descent to floor 6.
     Stairs* boss_stairs = nullptr;

@@ -4,13 +4,14 @@
 // floor's own hero is kept out of the objects' reach.
 #include <memory>
 
-#include "app/object_stand_ins.hpp"
+#include "app/chest_window_scene.hpp"
 #include "core/c_pan.hpp"
 #include "core/character.hpp"
 #include "core/inventory.hpp"
 #include "core/services/audio_service.hpp"
 #include "dungeon/hero/hero_actor.hpp"
 #include "engine/area.hpp"
+#include "hud/loot/open_chest_window.hpp"
 #include "screen_world.hpp"
 
 namespace dungeon_test {
@@ -70,6 +71,18 @@ struct ObjectWorld : ScreenWorld {
     void interact() { driver->tap("interact"); }
     // Past a prompt's slide out, which hides it at its end.
     void until_prompt_slid() { driver->run_for(game().c_pan().interactive_popup_woosh_duration + 0.05); }
+    // The chest window in the tree, if any.
+    game::OpenChestWindow* open_chest_window() {
+        for (const auto& child : driver->root()->children())
+            if (auto* window = find_chest_window(*child)) return window;
+        return nullptr;
+    }
+    static game::OpenChestWindow* find_chest_window(eng::Node& node) {
+        if (auto* window = dynamic_cast<game::OpenChestWindow*>(&node)) return window;
+        for (const auto& child : node.children())
+            if (auto* window = find_chest_window(*child)) return window;
+        return nullptr;
+    }
     game::ConsumableInventory& consumables() { return *manager().hero->consumable_inventory; }
     SetFloorOverrides& overrides() { return floor_overrides; }
     SetFloorOverrides floor_overrides;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/object_stand_ins.hpp"
 #include "core/character.hpp"
 #include "core/inventory.hpp"
 #include "core/wallet.hpp"

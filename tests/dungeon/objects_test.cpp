@@ -3,9 +3,10 @@
 // by the hero's own actor in objects_hero_test.
 #include <gtest/gtest.h>
 
-#include "app/object_stand_ins.hpp"
+#include "app/chest_window_scene.hpp"
 #include "core/c_pan.hpp"
 #include "core/character_stats.hpp"
+#include "core/reward_unlock_manager.hpp"
 #include "core/torchlight_manager.hpp"
 #include "core/wallet.hpp"
 #include "dungeon/interaction/interact_component.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene_tree.hpp"
 #include "floor/map_chunk.hpp"
 #include "floor/map_markers.hpp"
+#include "hud/loot/open_chest_window.hpp"
 #include "object_world.hpp"
 
 namespace {
@@ -121,6 +123,7 @@ TEST(DungeonObjects, ChestsOpenTheChestWindowWithTheirRarity) {
         SCOPED_TRACE(testing::Message() << "rare " << row.rare << " pool " << row.pool);
         ObjectWorld w;
         ASSERT_TRUE(w.start());
+        w.game().reward_unlocks().unlock_item("Inventory/Items/Imported/iron_fan");
         auto* chest = w.place(std::make_unique<game::Chest>(w.game(), w.theme(), w.services.chest_window(), row.rare,
                                                             row.pool ? "pool" : "", row.pool ? "rare_pool" : ""),
                               SPOT);
@@ -131,14 +134,18 @@ TEST(DungeonObjects, ChestsOpenTheChestWindowWithTheirRarity) {
         w.interact();
         EXPECT_EQ(chest->interact_component()->used(), row.expect_open);
         if (row.expect_open) {
-            ASSERT_EQ(w.services.chest_window().opened.size(), 1u);
-            EXPECT_EQ(w.services.chest_window().opened[0], row.expect_rarity);
+            // The real chest window, with the offers of the chest's rarity.
+            game::OpenChestWindow* window = w.open_chest_window();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->chest_rarity(), row.expect_rarity);
+            EXPECT_EQ(window->items().size(), 3u);
+            EXPECT_EQ(w.state(), game::GameState::State::LOOT);
             EXPECT_TRUE(w.driver->saw("log_event"));
             EXPECT_EQ(w.sfx_count("interact_chest"), 1u);
             EXPECT_FALSE(chest->rare_sprite()->is_visible());
             EXPECT_TRUE(chest->used_sprite()->is_visible());
         } else {
-            EXPECT_TRUE(w.services.chest_window().opened.empty());
+            EXPECT_EQ(w.open_chest_window(), nullptr);
             EXPECT_TRUE(w.driver->console().contains(game::Chest::EMPTY_CHEST));
         }
     }

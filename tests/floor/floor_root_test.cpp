@@ -12,6 +12,7 @@
 #include "engine/console.hpp"
 #include "engine/input.hpp"
 #include "engine/null_renderer.hpp"
+#include "engine/translation.hpp"
 #include "engine/viewport.hpp"
 #include "floor/chunk_library.hpp"
 #include "floor/floor_batch.hpp"
@@ -308,6 +309,8 @@ TEST(FloorHints, BossAndInstantBattleHintsAreShownOncePerSaveAtTheirTimes) {
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_EQ(shown[i].first, c.shown[i].first);
             EXPECT_NEAR(shown[i].second, c.shown[i].second, 1.5 / 60);
+            // A key the toast translates, never shown raw.
+            EXPECT_TRUE(eng::TranslationService::global().has(shown[i].first));
         }
         EXPECT_TRUE(w.progress().showed_boss_info || !c.tutorial_complete);
         EXPECT_EQ(w.progress().showed_instant_battle_button, c.showed_instant || c.floor >= 4);
@@ -568,8 +571,8 @@ TEST(FloorNavigation, RoomsRegisterAfterTheirFrameWithTheWalkableTilesAndWallsOf
     ASSERT_TRUE(w.complete(v));
     w.driver->step();
 
-    // Every room and hallway of every view, each under its own id.
-    std::size_t pieces = 0;
+    // Every room and hallway of every view, and the lit view's three fixed rooms, each under its own id.
+    std::size_t pieces = 3;
     for (FloorRoot* root : v.all()) pieces += rooms_of(*root).size();
     ASSERT_EQ(w.grid().registered_chunks().size(), pieces);
     std::set<std::string> ids;
@@ -594,6 +597,28 @@ TEST(FloorNavigation, RoomsRegisterAfterTheirFrameWithTheWalkableTilesAndWallsOf
                 EXPECT_EQ(layer.walls_at({x, y}), file.walls_at({x, y})) << x << "," << y;
                 EXPECT_FALSE(grid->is_point_solid(corner + eng::Vec2i{x, y})) << x << "," << y;
             }
+    }
+    // The fixed rooms open inside their walls, where the hero arrives and the boss waits.
+    for (eng::Node2D* marker :
+         {v.lit->boss_warp_marker(), v.lit->boss(), v.lit->tutorial_floor_spawn_marker(), v.lit->debug_room_warp()}) {
+        SCOPED_TRACE(marker->name());
+        const eng::Vec2i t = MasterGridManager::world_pos_to_world_tile(marker->global_position());
+        EXPECT_FALSE(grid->is_point_solid(t));
+        EXPECT_TRUE(grid->room_walls(t).has_value());
+    }
+    for (const char* name : {"debugRoomNavigation", "bossRoomNavigation", "tutorialRoomNavigation"}) {
+        SCOPED_TRACE(name);
+        auto* room = dynamic_cast<game::FixedRoomNavigation*>(v.lit->find_child(name));
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(room->chunk_manager()->is_registered());
+        const eng::Vec2i corner = MasterGridManager::world_pos_to_world_tile(room->global_position());
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_TRUE(grid->is_point_solid(corner + eng::Vec2i{i, 0}));
+            EXPECT_TRUE(grid->is_point_solid(corner + eng::Vec2i{8, i}));
+            if (i > 0 && i < 8) {
+                EXPECT_FALSE(grid->is_point_solid(corner + eng::Vec2i{i, i}));
+            }
+        }
     }
     // Thin walls reach the step search: a hallway is closed along its sides.
     for (MapChunk* room : rooms_of(*v.lit)) {

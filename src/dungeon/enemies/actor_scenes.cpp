@@ -42,6 +42,7 @@ std::unique_ptr<EnemyActor> instantiate_actor(const ActorSceneServices& services
     auto actor = std::make_unique<EnemyActor>(services.game, services.grid, services.theme);
     actor->character = scene->character;
     actor->is_boss = scene->is_boss;
+    actor->set_occupants_cache(services.occupants);
     return actor;
 }
 

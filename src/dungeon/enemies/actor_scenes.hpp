@@ -13,6 +13,7 @@ class EnemyActor;
 class FloorEventManager;
 class Game;
 class MasterGridManager;
+class NavOccupantsCache;
 class ThemeManager;
 
 struct ActorScene {
@@ -35,6 +36,8 @@ struct ActorSceneServices {
     ThemeManager& theme;
     // The floor configuration in force may hand the spawners its pool; none: they keep their own.
     const FloorEventManager* floor_events = nullptr;
+    // Shared by the actors so a hero step gathers the step blockers once; none: each actor gathers.
+    NavOccupantsCache* occupants = nullptr;
 };
 
 // A new actor of the scene, not yet in the tree; null for a path that is no actor scene.

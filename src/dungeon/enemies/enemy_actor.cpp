@@ -17,6 +17,7 @@
 #include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
 #include "core/torchlight_manager.hpp"
+#include "dungeon/enemies/occupants_cache.hpp"
 #include "engine/area.hpp"
 #include "engine/console.hpp"
 #include "engine/label.hpp"
@@ -138,7 +139,7 @@ void EnemyActor::random_wander() {
     eng::SceneTree* t = tree();
     if (!t) return;
     nav_.set_global_position(global_position());
-    const NavOccupants occupants = NavOccupants::from_tree(*t);
+    const NavOccupants& occupants = this->occupants(*t);
     const std::optional<eng::Vec2i> tile = nav_.reserve_wander_step(occupants, rng);
     if (tile) (void)wander_step(*tile);
 }
@@ -171,7 +172,7 @@ eng::Task<> EnemyActor::chase_step() {
     if (!nav || nav->is_point_solid(hero_tile)) co_return;
 
     nav_.set_global_position(global_position());
-    const NavOccupants occupants = NavOccupants::from_tree(*tree());
+    const NavOccupants& occupants = this->occupants(*tree());
     eng::Vec2i target = hero_tile;
     if (nav_.has_object_at_world_tile(hero_tile, occupants)) target = find_adjacent_tile_to_hero(hero_tile, occupants);
     const eng::Vec2 destination = nav_.move(target, occupants);
@@ -202,10 +203,17 @@ eng::Vec2i EnemyActor::find_adjacent_tile_to_hero(eng::Vec2i hero_tile, const Na
 
 // ---- the step ----------------------------------------------------------------------------------------
 
+const NavOccupants& EnemyActor::occupants(eng::SceneTree& tree) {
+    if (occupants_cache_) return occupants_cache_->get(tree);
+    own_occupants_ = NavOccupants::from_tree(tree);
+    return own_occupants_;
+}
+
 void EnemyActor::step_to(eng::Vec2 destination) {
     const eng::Vec2 from = global_position();
     set_global_position(destination);
     nav_.set_global_position(destination);
+    if (occupants_cache_) occupants_cache_->actor_moved(static_cast<const eng::Node*>(this), destination);
     const eng::Vec2 behind = from - destination;
     set_slide_offset(behind);
     if (slide_) slide_->kill();

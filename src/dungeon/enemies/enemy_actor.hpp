@@ -33,6 +33,7 @@ namespace game {
 class Character;
 class Game;
 class MasterGridManager;
+class NavOccupantsCache;
 class ThemeManager;
 
 class EnemyActor final : public eng::Node2D {
@@ -96,6 +97,8 @@ public:
     eng::Node2D* aggro_alert_popup() const { return alert_popup_; }
     eng::Label* alert_label() const { return alert_label_; }
     NavComponent& nav_component() { return nav_; }
+    // The floor's shared gathering of step blockers (it must outlive the actor); null: its own.
+    void set_occupants_cache(NavOccupantsCache* cache) { occupants_cache_ = cache; }
 
     // ---- operations --------------------------------------------------------------------------------
     void random_wander();
@@ -126,6 +129,7 @@ private:
     eng::Task<> wander_step(eng::Vec2i tile);
     eng::Task<> chase_step();
     void step_to(eng::Vec2 destination);
+    const NavOccupants& occupants(eng::SceneTree& tree);
     void set_slide_offset(eng::Vec2 offset);
 
     bool may_begin_encounter() const;
@@ -139,6 +143,8 @@ private:
     MasterGridManager& grid_;
     ThemeManager& theme_;
     NavComponent nav_;
+    NavOccupantsCache* occupants_cache_ = nullptr;
+    NavOccupants own_occupants_;
 
     std::shared_ptr<Character> enemy_instance_;
     bool hero_in_chase_range_ = false;

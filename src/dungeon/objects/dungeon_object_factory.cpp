@@ -3,6 +3,7 @@
 #include "dungeon/objects/door.hpp"
 #include "dungeon/objects/scenery.hpp"
 #include "dungeon/objects/usable_objects.hpp"
+#include "dungeon/random_events/random_event_node.hpp"
 #include "floor/map_markers.hpp"
 
 namespace game {
@@ -38,6 +39,8 @@ std::unique_ptr<eng::Node2D> DungeonObjectFactory::make_object(const ChunkObject
             return std::make_unique<BaseBlocker>("Blocker", object_picture("boulder", 0));
         case Kind::BREAKABLE_BLOCKER:
             return std::make_unique<BreakableBlocker>(game_, theme_);
+        case Kind::RANDOM_EVENT:
+            return std::make_unique<RandomEventNode>(game_, theme_);
         case Kind::DECAL:
             return std::make_unique<BaseDecal>(game_, object.tile.x * 7 + object.tile.y * 3);
         default:

@@ -45,7 +45,8 @@ public:
 class ChestLootWindow {
 public:
     virtual ~ChestLootWindow() = default;
-    virtual void prepare_open_chest(GlobalEnums::ItemRarity rarity) = 0;
+    // True when the window could make its offers.
+    virtual bool prepare_open_chest(GlobalEnums::ItemRarity rarity) = 0;
 };
 
 class OpenChestScene {

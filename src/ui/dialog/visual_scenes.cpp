@@ -16,8 +16,10 @@ struct VisualScene {
     eng::Vec2 size;
 };
 
-constexpr std::array<VisualScene, 1> SCENES{{
+constexpr std::array<VisualScene, 3> SCENES{{
     {UNLOCK_QBOARD_SCENE, "UI/OverlayMessage/VisualScenes/unlock_qboard.png", {128, 96}},
+    {MAP_WIGGLER_SCENE, "UI/OverlayMessage/VisualScenes/map_wiggler.png", {128, 96}},
+    {MAP_EVENT_SCENE, "UI/OverlayMessage/VisualScenes/map_event.png", {128, 96}},
 }};
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "hud/bag/consumables_panel.hpp"
+
+#include <string>
+
+#include "core/character.hpp"
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/inventory.hpp"
+#include "core/signal_bus.hpp"
+#include "ui/theme_manager.hpp"
+
+namespace game {
+
+namespace {
+
+using Kind = GlobalEnums::ConsumableItem;
+
+struct EntrySpec {
+    Kind kind;
+    const char* entry;
+    const char* icon;
+    const char* count;
+    int frame;  // of the icon sheet
+};
+constexpr std::array<EntrySpec, 4> ENTRIES{{
+    {Kind::HEALING_POTION, "HealthPotion", "HealthPotionIcon", "HealthPotionCountLabel", 0},
+    {Kind::BASIC_KEY, "BasicKey", "BasicKeyIcon", "BasicKeyCountLabel", 1},
+    {Kind::EXTRA_TORCH, "Torch", "TorchIcon", "TorchCountLabel", 2},
+    {Kind::PORTAL, "Portal", "PortalIcon", "PortalCountLabel", 3},
+}};
+
+}  // namespace
+
+ConsumablesPanel::ConsumablesPanel(Game& game, ThemeManager& theme)
+    : FramePanel("ItemPanel", PICTURE, PATCH, MARGIN), game_(game), theme_(theme) {
+    grid_ = add<eng::GridContainer>("GridConsumables");
+    grid_->set_columns(COLUMNS);
+    grid_->set_mouse_filter(eng::MouseFilter::IGNORE);
+    for (std::size_t i = 0; i < ENTRIES.size(); ++i) {
+        const EntrySpec& spec = ENTRIES[i];
+        Entry& e = entries_[i];
+        e.kind = spec.kind;
+        e.panel = grid_->add<eng::HBoxContainer>(spec.entry);
+        e.panel->add_to_group(ENTRY_GROUP);
+        e.panel->set_mouse_filter(eng::MouseFilter::STOP);
+        e.icon = e.panel->add<eng::TextureRect>(spec.icon);
+        e.icon->set_texture(ICONS, {{spec.frame * ICON_SIDE, 0}, {ICON_SIDE, ICON_SIDE}});
+        e.icon->set_mouse_filter(eng::MouseFilter::IGNORE);
+        e.count = e.panel->add<eng::Label>(spec.count);
+        e.count->set_font_size(COUNT_FONT_SIZE);
+        e.count->set_custom_minimum_size({48, ICON_SIDE});
+        e.count->set_vertical_alignment(eng::VAlign::CENTER);
+        e.count->set_mouse_filter(eng::MouseFilter::IGNORE);
+    }
+
+    SignalBus& bus = game.signal_bus();
+    bus.add_consumable.connect([this] { refresh_counts(); }, this);
+    bus.use_consumable.connect([this] { refresh_counts(); }, this);
+    bus.main_ui_window_focus.connect([this](GlobalEnums::MainUIwindow w) { on_window_focus(w); }, this);
+    bus.set_character_panel_info_visible.connect([this](bool value) { set_info_visible(value); }, this);
+}
+
+const ConsumablesPanel::Entry& ConsumablesPanel::entry(GlobalEnums::ConsumableItem kind) const {
+    for (const Entry& e : entries_)
+        if (e.kind == kind) return e;
+    return entries_.front();
+}
+
+void ConsumablesPanel::ready() {
+    theme_.apply_state(*this, ThemeManager::INACTIVE);
+    refresh_counts();
+}
+
+void ConsumablesPanel::refresh_counts() {
+    const GameManager& manager = game_.game_manager();
+    const ConsumableInventory* held =
+        manager.hero && manager.hero->consumable_inventory ? manager.hero->consumable_inventory.get() : nullptr;
+    for (Entry& e : entries_) {
+        const int count = held ? held->get_item_count(e.kind) : 0;
+        const eng::Color tint = count > 0 ? HELD : NONE;
+        e.count->set_text(std::to_string(count));
+        e.count->set_color(tint);
+        e.icon->set_modulate(tint);
+    }
+}
+
+void ConsumablesPanel::on_window_focus(GlobalEnums::MainUIwindow window) {
+    using Window = GlobalEnums::MainUIwindow;
+    if (window == Window::ITEMS) {
+        game_.game_manager().current_esc_state = GameState::ESCState::WINDOW;
+        theme_.apply_state(*this, ThemeManager::ACTIVE);
+        for (Entry& e : entries_) {
+            e.panel->set_focus_mode(eng::FocusMode::ALL);
+            e.panel->set_mouse_filter(eng::MouseFilter::IGNORE);
+        }
+        if (is_inside_tree()) entry(Kind::BASIC_KEY).panel->grab_focus();
+    } else {
+        theme_.apply_state(*this, ThemeManager::INACTIVE);
+        for (Entry& e : entries_) {
+            e.panel->release_focus();
+            e.panel->set_focus_mode(eng::FocusMode::NONE);
+            e.panel->set_mouse_filter(eng::MouseFilter::STOP);
+        }
+    }
+    if (window == Window::ITEMS || window == Window::DUNGEON) refresh_counts();
+}
+
+void ConsumablesPanel::set_info_visible(bool value) {
+    if (fade_) fade_->kill();
+    fade_ = nullptr;
+    if (!value) {
+        grid_->hide();
+        return;
+    }
+    grid_->set_modulate({1, 1, 1, 0});
+    grid_->show();
+    if (!is_inside_tree()) return;
+    fade_ = eng::create_tween(this);
+    fade_
+        ->tween_property(grid_, &eng::CanvasItem::modulate, &eng::CanvasItem::set_modulate, eng::Color{1, 1, 1, 1},
+                         FADE_DURATION)
+        .set_snap(FADE_SNAP);
+}
+
+}  // namespace game
