@@ -21,7 +21,7 @@
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
-#include "hud/run_arc/carried_items_bag.hpp"
+#include "hud/bag/item_bag.hpp"
 #include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
@@ -67,16 +67,16 @@ std::string number(std::int64_t value) {
 
 }  // namespace
 
-DeathSummaryOverlay::DeathSummaryOverlay(Game& game, ThemeManager& theme, std::unique_ptr<eng::Control> bag)
+DeathSummaryOverlay::DeathSummaryOverlay(Game& game, ThemeManager& theme)
     : eng::Control("DeathSummaryOverlay"), game_(game), theme_(theme) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     set_size({eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H});
     // Modal: the pointer stops here.
     set_mouse_filter(eng::MouseFilter::STOP);
-    build(std::move(bag));
+    build();
 }
 
-void DeathSummaryOverlay::build(std::unique_ptr<eng::Control> bag) {
+void DeathSummaryOverlay::build() {
     auto* centre = add<eng::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     centre->set_mouse_filter(eng::MouseFilter::IGNORE);
@@ -125,9 +125,7 @@ void DeathSummaryOverlay::build(std::unique_ptr<eng::Control> bag) {
         else
             add_label(*figures, (std::string(row.first) + "Gap").c_str(), FIGURE_FONT_SIZE, YELLOW);
     }
-    if (!bag) bag = std::make_unique<CarriedItemsBag>(game_);
-    bag->set_name("ItemBag");
-    item_bag_ = static_cast<eng::Control*>(body->add_child(std::move(bag)));
+    item_bag_ = body->add<ItemBag>(game_, theme_);
     auto* hint = add_label(*contents, "CloseHint", FIGURE_FONT_SIZE, CYAN);
     hint->set_horizontal_alignment(eng::HAlign::CENTER);
     hint->set_text_key("text_close");

@@ -20,6 +20,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "engine/tween.hpp"
+#include "hud/items/item_info_card.hpp"
 #include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
@@ -35,8 +36,6 @@ eng::Label* add_centred(eng::Control& parent, const char* name, int size, eng::C
     label->set_autowrap(true);
     return label;
 }
-using run_arc::CYAN;
-using run_arc::YELLOW;
 
 using GameStateId = GameState::State;
 constexpr eng::Color CLEAR{1, 1, 1, 0};
@@ -72,10 +71,10 @@ void RewardReveal::build() {
     auto* contents = window_->add<eng::VBoxContainer>("Contents");
     contents->set_mouse_filter(eng::MouseFilter::IGNORE);
     contents->add_theme_constant_override("separation", 12);
-    header_ = add_centred(*contents, "HeaderLabel", HEADER_FONT_SIZE, YELLOW);
-    message_title_ = add_centred(*contents, "MessageTitle", TEXT_FONT_SIZE, YELLOW);
+    header_ = add_centred(*contents, "HeaderLabel", HEADER_FONT_SIZE, run_arc::YELLOW);
+    message_title_ = add_centred(*contents, "MessageTitle", TEXT_FONT_SIZE, run_arc::YELLOW);
     message_title_->set_text_key("reward_reveal_title");
-    flavor_text_ = add_centred(*contents, "FlavorText", TEXT_FONT_SIZE, CYAN);
+    flavor_text_ = add_centred(*contents, "FlavorText", TEXT_FONT_SIZE, run_arc::CYAN);
     flavor_text_->set_text_key("reward_reveal_flavor");
 
     // The chest, with the item's picture and its cover over it.
@@ -103,18 +102,21 @@ void RewardReveal::build() {
     reward_cover_->set_texture(COVER_PICTURE);
     reward_cover_->set_mouse_filter(eng::MouseFilter::IGNORE);
 
-    // The item card: its name and description.
+    // The item's card, or the line that says no item came.
     reward_details_ = contents->add<eng::VBoxContainer>("RewardDetails");
     reward_details_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* card = reward_details_->add<eng::VBoxContainer>("ItemSelectionInfo");
-    card->set_mouse_filter(eng::MouseFilter::IGNORE);
-    item_name_ = add_centred(*card, "ItemTitle", HEADER_FONT_SIZE, YELLOW);
-    item_description_ = add_centred(*card, "ItemDescription", TEXT_FONT_SIZE, CYAN);
+    auto* card_box = reward_details_->add<eng::CenterContainer>("CardBox");
+    card_box->set_mouse_filter(eng::MouseFilter::IGNORE);
+    item_card_ = card_box->add<ItemInfoCard>();
+    item_card_->hide();
+    no_item_ = add_centred(*reward_details_, "NoItemLabel", HEADER_FONT_SIZE, run_arc::YELLOW);
+    no_item_->set_text_key(NO_ITEM_TEXT);
+    no_item_->hide();
 
     auto* close_button = column->add<eng::Button>("CloseButton");
     close_button->set_focus_mode(eng::FocusMode::NONE);
     close_button->pressed.connect([this] { _on_close_button_pressed(); }, this);
-    close_label_ = add_centred(*close_button, "CloseLabel", TEXT_FONT_SIZE, CYAN);
+    close_label_ = add_centred(*close_button, "CloseLabel", TEXT_FONT_SIZE, run_arc::CYAN);
     close_label_->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     close_label_->set_text_key("reward_reveal_claim");
     // Under the window, so it takes the palette through a material of its own.
@@ -155,14 +157,13 @@ void RewardReveal::set_achievement_id(std::string id) {
 
 void RewardReveal::set_item(std::shared_ptr<Item> item) {
     item_ = std::move(item);
+    item_card_->set_visible(item_ != nullptr);
+    no_item_->set_visible(item_ == nullptr);
     if (!item_) {
-        item_name_->set_text_key(NO_ITEM_TEXT);
-        item_description_->set_text("");
         reward_image_->hide();
         return;
     }
-    item_name_->set_text(eng::tr(item_->info.name));
-    item_description_->set_text("\"" + eng::tr(item_->info.description) + "\"");
+    item_card_->setup_item_selection_info(item_);
     reward_image_->set_visible(!item_->info.texture.empty());
     if (!item_->info.texture.empty()) reward_image_->set_texture(item_->info.texture);
 }
