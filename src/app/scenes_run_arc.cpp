@@ -15,10 +15,6 @@ namespace app {
 
 namespace {
 
-// The side bar's item bag, once the loot screens put it in the catalogue; until then the summary
-// shows its own.
-constexpr std::string_view ITEM_BAG_SCENE = "UI/SideBar/item_bag";
-
 // The reward queue's reveals, made from the catalogue; the headless reveal stands in for a
 // catalogue without one.
 class CatalogueRunScreens final : public game::RunScreensService {
@@ -49,12 +45,8 @@ void register_run_arc_scenes(SceneContext& context) {
                [&game, &theme] { return std::make_unique<game::ClassSelectScreen>(game, theme); });
     scenes.add(std::string(CLASS_DESCRIPTION_SCENE),
                [&game] { return std::make_unique<game::ClassDescription>(game, true); });
-    scenes.add(std::string(AppScreenParts::DEATH_SUMMARY_SCENE), [&game, &theme, &scenes] {
-        std::unique_ptr<eng::Node> bag = scenes.has(ITEM_BAG_SCENE) ? scenes.instantiate(ITEM_BAG_SCENE) : nullptr;
-        std::unique_ptr<eng::Control> control;
-        if (dynamic_cast<eng::Control*>(bag.get())) control.reset(static_cast<eng::Control*>(bag.release()));
-        return std::make_unique<game::DeathSummaryOverlay>(game, theme, std::move(control));
-    });
+    scenes.add(std::string(AppScreenParts::DEATH_SUMMARY_SCENE),
+               [&game, &theme] { return std::make_unique<game::DeathSummaryOverlay>(game, theme); });
     scenes.add(std::string(REWARD_REVEAL_SCENE),
                [&game, &theme] { return std::make_unique<game::RewardReveal>(game, theme); });
 }

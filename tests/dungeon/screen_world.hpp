@@ -30,12 +30,12 @@ namespace dungeon_test {
 
 // The class select of a new run on the overlay canvas, not on its way out; null when none is open.
 inline game::ClassSelectScreen* class_select(eng::SceneTree& tree) {
-    eng::Node* canvas = tree.get_first_node_in_group(std::string(game::OverlayCanvasLayer::GROUP));
-    if (!canvas) return nullptr;
-    for (const auto& child : canvas->children())
-        if (auto* select = dynamic_cast<game::ClassSelectScreen*>(child.get());
-            select && !select->is_queued_for_deletion())
-            return select;
+    // Any overlay layer: a screen on its way out may still hold one.
+    for (eng::Node* canvas : tree.get_nodes_in_group(std::string(game::OverlayCanvasLayer::GROUP)))
+        for (const auto& child : canvas->children())
+            if (auto* select = dynamic_cast<game::ClassSelectScreen*>(child.get());
+                select && !select->is_queued_for_deletion())
+                return select;
     return nullptr;
 }
 // It is open, its slide over, and nothing is chosen yet.

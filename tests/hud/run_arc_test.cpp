@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_arc_screens.hpp"
 #include "core/achievement_manager.hpp"
 #include "core/character.hpp"
 #include "core/inventory.hpp"
@@ -20,6 +21,9 @@
 #include "engine/sprite.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
+#include "hud/bag/item_bag.hpp"
+#include "hud/items/item_info_card.hpp"
+#include "hud/items/item_selection.hpp"
 #include "hud/run_arc/class_description.hpp"
 #include "hud/run_arc/class_select_screen.hpp"
 #include "hud/run_arc/death_summary_overlay.hpp"
@@ -223,10 +227,12 @@ TEST(DeathSummary, ShowsTheLastRunsFiguresAndTheCarriedItemsAndSavesItsBeingSeen
         ASSERT_NE(summary->figure(c.label), nullptr);
         EXPECT_EQ(summary->figure(c.label)->text(), c.text);
     }
-    // The bag shows what was carried: one picture in the first slot.
-    ASSERT_NE(summary->item_bag(), nullptr);
-    EXPECT_NE(summary->item_bag()->child(0)->find_child("Picture"), nullptr);
-    EXPECT_EQ(summary->item_bag()->child(1)->find_child("Picture"), nullptr);
+    // The side bar's bag shows what was carried.
+    game::ItemBag* bag = summary->item_bag();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(bag->slot(0)->has_item());
+    EXPECT_EQ(bag->slot(0)->item()->info.resource_path, CALTROPS);
+    EXPECT_FALSE(bag->slot(1)->has_item());
 }
 
 TEST(DeathSummary, TwoQuestsAndAnAchievementAreRevealedQuestsFirstAndTheVillageComesAfterTheThird) {
@@ -300,9 +306,38 @@ TEST(RewardReveal, TwoQuickPressesClaimOnceAndAClaimThatUnlocksNothingShowsNoIte
     ASSERT_NE(second, first);
     r.claim_and_close(second);
     EXPECT_EQ(second->item(), nullptr);
-    EXPECT_EQ(second->item_name_label()->text_key(), RewardReveal::NO_ITEM_TEXT);
+    EXPECT_TRUE(second->no_item_label()->is_visible());
+    EXPECT_FALSE(second->item_card()->is_visible());
+    EXPECT_EQ(first->item_card()->item(), first->item());
     EXPECT_FALSE(second->reward_image()->is_visible());
     EXPECT_TRUE(r.w.driver->run_until([&] { return r.w.driver->saw("reward_delivery_finished"); }, 5.0));
+}
+
+TEST(RewardReveal, DuringARunItHoldsMessageUntilTheLastCloseAndOneWithNothingWaitingFreesItselfUnseen) {
+    RunArcWorld r;
+    ASSERT_NE(r.to_class_select(), nullptr);
+    ASSERT_TRUE(r.choose_class());
+    // Nothing waits: the reveal goes as it enters, announces nothing and never slides in.
+    r.w.driver->clear_events();
+    r.recording().clear_calls();
+    auto* empty =
+        static_cast<RewardReveal*>(r.canvas()->add_child(r.w.services.scenes().instantiate(app::REWARD_REVEAL_SCENE)));
+    EXPECT_TRUE(empty->is_queued_for_deletion());
+    r.w.driver->run_for(0.5);
+    EXPECT_FALSE(r.w.driver->saw("claim_another_quest"));
+    EXPECT_TRUE(r.sounds().empty());
+    EXPECT_EQ(r.w.state(), State::EXPLORE);
+
+    // The developer panel's claim during a run.
+    r.quest_waits("goblin_slayer", KNUCKLES);
+    r.w.game().reward_unlocks().start_reward_queue_delivery();
+    RewardReveal* reveal = r.next_reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(r.w.state(), State::MESSAGE);
+    r.claim_and_close(reveal);
+    ASSERT_TRUE(r.w.driver->run_until([&] { return r.w.driver->saw("claim_another_quest"); }, 5.0));
+    EXPECT_EQ(r.w.state(), State::EXPLORE);
+    EXPECT_TRUE(r.w.game().reward_unlocks().is_unlocked(KNUCKLES));
 }
 
 TEST(DeathSummary, TheDeliveryWaitsForTheRunResetAndGoesOnWhenTheSummaryIsGoneEarly) {

@@ -16,6 +16,7 @@
 #include "core/signal_bus.hpp"
 #include "dungeon/main_game_screen.hpp"
 #include "dungeon/scene_loader.hpp"
+#include "dungeon/screen_world.hpp"
 #include "engine/platform.hpp"
 #include "engine/scene_tree.hpp"
 #include "support/game_driver.hpp"
@@ -100,7 +101,9 @@ struct TitleWorld {
         manager().new_run();
         loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
         auto in_play = [&] { return driver->saw("village_screen_loaded") && state() == State::EXPLORE; };
-        if (!driver->run_until(in_play, 30.0)) return false;
+        if (!driver->run_until([&] { return driver->saw("village_screen_loaded"); }, 30.0)) return false;
+        // The run starts once its class is chosen.
+        if (!dungeon_test::choose_class(*driver)) return false;
         // The village's arrival (its wipe and greetings) played out.
         driver->run_for(3.0);
         return driver->run_until(in_play, 30.0) && menu() != nullptr;

@@ -9,13 +9,15 @@
 #include "core/hero_class.hpp"
 #include "engine/label.hpp"
 #include "engine/translation.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
+using run_arc::add_label;
+using run_arc::CYAN;
+using run_arc::YELLOW;
 
 // The starting-stat rows: caption key and the amount's scene name.
 constexpr std::array<std::pair<const char*, const char*>, 4> STAT_ROWS{{
@@ -25,15 +27,6 @@ constexpr std::array<std::pair<const char*, const char*>, 4> STAT_ROWS{{
     {"stat_speed", "SpeedStatAmount"},
 }};
 
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
-    label->set_autowrap(true);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
-
 }  // namespace
 
 ClassDescription::ClassDescription(Game& game, bool show_starting_stats)
@@ -42,7 +35,7 @@ ClassDescription::ClassDescription(Game& game, bool show_starting_stats)
     add_theme_constant_override("separation", 8);
     // The scene's own texts, kept where the stats are not shown.
     add_label(*this, "ClassNameLabel", TITLE_FONT_SIZE, YELLOW)->set_text_key("class_knight_name");
-    add_label(*this, "ClassDescLabel", TEXT_FONT_SIZE, CYAN)->set_text_key("class_knight_desc");
+    add_label(*this, "ClassDescLabel", TEXT_FONT_SIZE, CYAN, TEXT_WIDTH)->set_text_key("class_knight_desc");
     auto* stats = add<eng::GridContainer>("StartingStats");
     stats->set_columns(2);
     stats->set_mouse_filter(eng::MouseFilter::IGNORE);
@@ -60,7 +53,7 @@ ClassDescription::ClassDescription(Game& game, bool show_starting_stats)
     auto* level_five = add<eng::HBoxContainer>("LevelFive");
     level_five->set_mouse_filter(eng::MouseFilter::IGNORE);
     add_label(*level_five, "5BuffLabel", TEXT_FONT_SIZE, YELLOW);
-    add_label(*level_five, "5BuffLabelDesc", TEXT_FONT_SIZE, CYAN);
+    add_label(*level_five, "5BuffLabelDesc", TEXT_FONT_SIZE, CYAN, TEXT_WIDTH - 120);
 }
 
 eng::Label* ClassDescription::field(std::string_view name) const {

@@ -17,6 +17,8 @@ public:
     static constexpr int TITLE_FONT_SIZE = 36;
     static constexpr int TEXT_FONT_SIZE = 28;
     static constexpr const char* TORCH_BONUS_TEXT = "2x";
+    // The width the description and the level-5 reward wrap at.
+    static constexpr float TEXT_WIDTH = 600;
 
     // The Game must outlive the panel.
     ClassDescription(Game& game, bool show_starting_stats);

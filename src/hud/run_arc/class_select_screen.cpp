@@ -15,6 +15,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "hud/run_arc/class_description.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
 
@@ -22,8 +23,10 @@ namespace game {
 
 namespace {
 
+using run_arc::add_label;
+using run_arc::CYAN;
+
 using State = GameState::State;
-constexpr eng::Color CYAN{0, 1, 1, 1};
 // The origin texts' placeholders, each filled with the translation of the key of its name.
 constexpr std::array<const char*, 6> ORIGIN_PLACEHOLDERS{
     "consumable_torch_name",
@@ -33,15 +36,6 @@ constexpr std::array<const char*, 6> ORIGIN_PLACEHOLDERS{
     "stat_hp",
     "stat_gold",
 };
-
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
-    label->set_autowrap(true);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
 
 eng::TextureRect* add_mark(eng::Control& parent, const char* name, const char* picture) {
     auto* mark = parent.add<eng::TextureRect>(name);
@@ -62,6 +56,9 @@ ClassCard::ClassCard(std::string name, const char* figure_picture) : eng::Button
     frame->set_mouse_filter(eng::MouseFilter::IGNORE);
     sprite_ = add<eng::AnimatedSprite>("Sprite");
     sprite_->set_frames(eng::SpriteFrames::load(figure_picture));
+    // On the first frame of its animation, not the whole sheet, until it is played.
+    sprite_->play("default");
+    sprite_->stop();
     sprite_->set_position({SIZE.x / 2, SIZE.y / 2 - 24});
     auto* marks = add<eng::CenterContainer>("Marks");
     marks->set_rect({{0, SIZE.y - 80}, {SIZE.x, 64}});
@@ -123,7 +120,8 @@ void ClassSelectScreen::build() {
     auto* locked = panels->add<eng::VBoxContainer>("ClassLocked");
     locked->set_mouse_filter(eng::MouseFilter::IGNORE);
     add_label(*locked, "LockedTitle", TITLE_FONT_SIZE, MAGENTA)->set_text_key("class_locked_title");
-    add_label(*locked, "LockedBody", TEXT_FONT_SIZE, CYAN)->set_text_key("class_locked_body");
+    add_label(*locked, "LockedBody", TEXT_FONT_SIZE, CYAN, ClassDescription::TEXT_WIDTH)
+        ->set_text_key("class_locked_body");
     locked->hide();
     class_locked_ = locked;
 
@@ -132,7 +130,7 @@ void ClassSelectScreen::build() {
     origin->set_custom_minimum_size({(WINDOW_WIDTH - 2 * WINDOW_MARGIN) / 2 - 48, 0});
     add_label(*origin, "OriginCaption", TEXT_FONT_SIZE, CYAN)->set_text_key("class_select_origin");
     origin_name_ = add_label(*origin, "OriginName", TITLE_FONT_SIZE, YELLOW);
-    origin_desc_ = add_label(*origin, "OriginDesc", TEXT_FONT_SIZE, CYAN);
+    origin_desc_ = add_label(*origin, "OriginDesc", TEXT_FONT_SIZE, CYAN, ClassDescription::TEXT_WIDTH);
 }
 
 void ClassSelectScreen::ready() {

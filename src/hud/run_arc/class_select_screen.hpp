@@ -10,6 +10,7 @@
 #include "engine/button.hpp"
 #include "engine/control.hpp"
 #include "engine/task.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 
 namespace eng {
 class AnimatedSprite;
@@ -57,8 +58,9 @@ public:
     static constexpr float WINDOW_MARGIN = 40;
     static constexpr int TITLE_FONT_SIZE = 40;
     static constexpr int TEXT_FONT_SIZE = 28;
-    static constexpr eng::Color YELLOW{1, 1, 0, 1};
-    static constexpr eng::Color MAGENTA{1, 0, 1, 1};
+    // The tints of a focused card and of the others.
+    static constexpr eng::Color YELLOW = run_arc::YELLOW;
+    static constexpr eng::Color MAGENTA = run_arc::MAGENTA;
 
     // Both must outlive the screen.
     ClassSelectScreen(Game& game, ThemeManager& theme);

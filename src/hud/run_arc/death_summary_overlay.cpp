@@ -21,7 +21,8 @@
 #include "engine/scene_tree.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
-#include "hud/run_arc/carried_items_bag.hpp"
+#include "hud/bag/item_bag.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
 
@@ -29,9 +30,11 @@ namespace game {
 
 namespace {
 
+using run_arc::add_label;
+using run_arc::CYAN;
+using run_arc::YELLOW;
+
 using State = GameState::State;
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
 
 // The figure rows: the caption's key and the label's scene name.
 struct FigureRow {
@@ -58,30 +61,22 @@ constexpr std::array<HeroRow, 4> HERO_ROWS{{
     {"stat_speed", "LabelSpeed", nullptr},
 }};
 
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
-    return label;
-}
-
 std::string number(std::int64_t value) {
     return std::to_string(value);
 }
 
 }  // namespace
 
-DeathSummaryOverlay::DeathSummaryOverlay(Game& game, ThemeManager& theme, std::unique_ptr<eng::Control> bag)
+DeathSummaryOverlay::DeathSummaryOverlay(Game& game, ThemeManager& theme)
     : eng::Control("DeathSummaryOverlay"), game_(game), theme_(theme) {
     set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     set_size({eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H});
     // Modal: the pointer stops here.
     set_mouse_filter(eng::MouseFilter::STOP);
-    build(std::move(bag));
+    build();
 }
 
-void DeathSummaryOverlay::build(std::unique_ptr<eng::Control> bag) {
+void DeathSummaryOverlay::build() {
     auto* centre = add<eng::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     centre->set_mouse_filter(eng::MouseFilter::IGNORE);
@@ -130,9 +125,7 @@ void DeathSummaryOverlay::build(std::unique_ptr<eng::Control> bag) {
         else
             add_label(*figures, (std::string(row.first) + "Gap").c_str(), FIGURE_FONT_SIZE, YELLOW);
     }
-    if (!bag) bag = std::make_unique<CarriedItemsBag>(game_);
-    bag->set_name("ItemBag");
-    item_bag_ = static_cast<eng::Control*>(body->add_child(std::move(bag)));
+    item_bag_ = body->add<ItemBag>(game_, theme_);
     auto* hint = add_label(*contents, "CloseHint", FIGURE_FONT_SIZE, CYAN);
     hint->set_horizontal_alignment(eng::HAlign::CENTER);
     hint->set_text_key("text_close");

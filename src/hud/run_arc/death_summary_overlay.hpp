@@ -24,6 +24,7 @@ namespace game {
 
 class Game;
 class GameManager;
+class ItemBag;
 class ThemeManager;
 
 class DeathSummaryOverlay final : public eng::Control {
@@ -41,9 +42,8 @@ public:
     // The group of the bag's slots, lit while the summary is open.
     static constexpr std::string_view ITEM_BUTTON_GROUP = "item_button";
 
-    // `bag` is the item bag shown beside the figures (named "ItemBag"); null gives the summary's own
-    // plain bag. The Game and the themes must outlive the overlay.
-    DeathSummaryOverlay(Game& game, ThemeManager& theme, std::unique_ptr<eng::Control> bag = nullptr);
+    // The Game and the themes must outlive the overlay.
+    DeathSummaryOverlay(Game& game, ThemeManager& theme);
     const char* type_name() const override { return "DeathSummaryOverlay"; }
 
     // The close button's press and "interact" both come here; only the first counts.
@@ -52,21 +52,22 @@ public:
 
     // The labels by their scene names ("StepsLabel", "DeathSummaryLabel", ...); null for another name.
     eng::Label* figure(std::string_view name) const;
-    eng::Control* item_bag() const { return item_bag_; }
+    // The side bar's bag, showing the items carried at death.
+    ItemBag* item_bag() const { return item_bag_; }
     eng::Control* window() const { return window_; }
 
 protected:
     void ready() override;
 
 private:
-    void build(std::unique_ptr<eng::Control> bag);
+    void build();
     void fill_figures();
     bool on_unhandled(eng::InputEvent& ev);
 
     Game& game_;
     ThemeManager& theme_;
     eng::Control* window_ = nullptr;
-    eng::Control* item_bag_ = nullptr;
+    ItemBag* item_bag_ = nullptr;
     bool closing_ = false;
 };
 

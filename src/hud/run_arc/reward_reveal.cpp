@@ -13,12 +13,15 @@
 #include "engine/containers.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
+#include "engine/material.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene_tree.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture_rect.hpp"
 #include "engine/translation.hpp"
 #include "engine/tween.hpp"
+#include "hud/items/item_info_card.hpp"
+#include "hud/run_arc/run_arc_text.hpp"
 #include "ui/frame_panel.hpp"
 #include "ui/theme_manager.hpp"
 
@@ -26,21 +29,17 @@ namespace game {
 
 namespace {
 
-using GameStateId = GameState::State;
-constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
-constexpr eng::Color CLEAR{1, 1, 1, 0};
-constexpr eng::Color OPAQUE{1, 1, 1, 1};
-
-eng::Label* add_label(eng::Control& parent, const char* name, int size, eng::Color colour) {
-    auto* label = parent.add<eng::Label>(name);
-    label->set_font_size(size);
-    label->set_color(colour);
+// Centred, and wrapped at the column's width.
+eng::Label* add_centred(eng::Control& parent, const char* name, int size, eng::Color colour) {
+    eng::Label* label = run_arc::add_label(parent, name, size, colour);
     label->set_horizontal_alignment(eng::HAlign::CENTER);
     label->set_autowrap(true);
-    label->set_mouse_filter(eng::MouseFilter::IGNORE);
     return label;
 }
+
+using GameStateId = GameState::State;
+constexpr eng::Color CLEAR{1, 1, 1, 0};
+constexpr eng::Color OPAQUE{1, 1, 1, 1};
 
 // The chest's sheet with its "open" animation played once, so its end can be waited for.
 std::shared_ptr<const eng::SpriteFrames> chest_frames() {
@@ -72,10 +71,10 @@ void RewardReveal::build() {
     auto* contents = window_->add<eng::VBoxContainer>("Contents");
     contents->set_mouse_filter(eng::MouseFilter::IGNORE);
     contents->add_theme_constant_override("separation", 12);
-    header_ = add_label(*contents, "HeaderLabel", HEADER_FONT_SIZE, YELLOW);
-    message_title_ = add_label(*contents, "MessageTitle", TEXT_FONT_SIZE, YELLOW);
+    header_ = add_centred(*contents, "HeaderLabel", HEADER_FONT_SIZE, run_arc::YELLOW);
+    message_title_ = add_centred(*contents, "MessageTitle", TEXT_FONT_SIZE, run_arc::YELLOW);
     message_title_->set_text_key("reward_reveal_title");
-    flavor_text_ = add_label(*contents, "FlavorText", TEXT_FONT_SIZE, CYAN);
+    flavor_text_ = add_centred(*contents, "FlavorText", TEXT_FONT_SIZE, run_arc::CYAN);
     flavor_text_->set_text_key("reward_reveal_flavor");
 
     // The chest, with the item's picture and its cover over it.
@@ -84,39 +83,50 @@ void RewardReveal::build() {
     stage->set_mouse_filter(eng::MouseFilter::IGNORE);
     chest_ = stage->add<eng::AnimatedSprite>("RewardAnimatedSprite");
     chest_->set_frames(chest_frames());
-    chest_->set_position({(WINDOW_WIDTH - 2 * WINDOW_MARGIN) / 2, STAGE_HEIGHT / 2});
+    // Shut, on the first frame of its opening, until the claim.
+    chest_->play(OPEN_ANIMATION);
+    chest_->stop();
+    // The chest below; the item's picture, under its cover, above it, as if lifted out.
+    const float stage_width = WINDOW_WIDTH - 2 * WINDOW_MARGIN;
+    chest_->set_position({stage_width / 2, STAGE_HEIGHT - CHEST_HALF_HEIGHT});
     auto* picture_box = stage->add<eng::CenterContainer>("PictureBox");
-    picture_box->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    picture_box->set_rect({{0, 0}, {stage_width, PICTURE_HEIGHT}});
     picture_box->set_mouse_filter(eng::MouseFilter::IGNORE);
     reward_image_ = picture_box->add<eng::TextureRect>("RewardImage");
     reward_image_->set_mouse_filter(eng::MouseFilter::IGNORE);
     reward_image_->hide();
     auto* cover_box = stage->add<eng::CenterContainer>("CoverBox");
-    cover_box->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
+    cover_box->set_rect({{0, 0}, {stage_width, PICTURE_HEIGHT}});
     cover_box->set_mouse_filter(eng::MouseFilter::IGNORE);
     reward_cover_ = cover_box->add<eng::TextureRect>("RewardCover");
     reward_cover_->set_texture(COVER_PICTURE);
     reward_cover_->set_mouse_filter(eng::MouseFilter::IGNORE);
 
-    // The item card: its name and description.
+    // The item's card, or the line that says no item came.
     reward_details_ = contents->add<eng::VBoxContainer>("RewardDetails");
     reward_details_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* card = reward_details_->add<eng::VBoxContainer>("ItemSelectionInfo");
-    card->set_mouse_filter(eng::MouseFilter::IGNORE);
-    item_name_ = add_label(*card, "ItemTitle", HEADER_FONT_SIZE, YELLOW);
-    item_description_ = add_label(*card, "ItemDescription", TEXT_FONT_SIZE, CYAN);
+    auto* card_box = reward_details_->add<eng::CenterContainer>("CardBox");
+    card_box->set_mouse_filter(eng::MouseFilter::IGNORE);
+    item_card_ = card_box->add<ItemInfoCard>();
+    item_card_->hide();
+    no_item_ = add_centred(*reward_details_, "NoItemLabel", HEADER_FONT_SIZE, run_arc::YELLOW);
+    no_item_->set_text_key(NO_ITEM_TEXT);
+    no_item_->hide();
 
     auto* close_button = column->add<eng::Button>("CloseButton");
     close_button->set_focus_mode(eng::FocusMode::NONE);
     close_button->pressed.connect([this] { _on_close_button_pressed(); }, this);
-    close_label_ = add_label(*close_button, "CloseLabel", TEXT_FONT_SIZE, CYAN);
+    close_label_ = add_centred(*close_button, "CloseLabel", TEXT_FONT_SIZE, run_arc::CYAN);
     close_label_->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
     close_label_->set_text_key("reward_reveal_claim");
+    // Under the window, so it takes the palette through a material of its own.
+    close_label_->set_material(std::make_shared<eng::Material>());
     close_button->set_custom_minimum_size({WINDOW_WIDTH, 48});
 }
 
 void RewardReveal::ready() {
     theme_.apply_state(*window_, ThemeManager::ACTIVE);
+    theme_.apply_state(*close_label_, ThemeManager::ACTIVE);
     reward_ = game_.reward_unlocks().take_next_reward();
     if (!reward_) {
         // Nothing waits: nothing shows and nothing is announced.
@@ -147,14 +157,13 @@ void RewardReveal::set_achievement_id(std::string id) {
 
 void RewardReveal::set_item(std::shared_ptr<Item> item) {
     item_ = std::move(item);
+    item_card_->set_visible(item_ != nullptr);
+    no_item_->set_visible(item_ == nullptr);
     if (!item_) {
-        item_name_->set_text_key(NO_ITEM_TEXT);
-        item_description_->set_text("");
         reward_image_->hide();
         return;
     }
-    item_name_->set_text(eng::tr(item_->info.name));
-    item_description_->set_text("\"" + eng::tr(item_->info.description) + "\"");
+    item_card_->setup_item_selection_info(item_);
     reward_image_->set_visible(!item_->info.texture.empty());
     if (!item_->info.texture.empty()) reward_image_->set_texture(item_->info.texture);
 }

@@ -25,6 +25,7 @@ namespace game {
 
 class Game;
 class Item;
+class ItemInfoCard;
 class ThemeManager;
 
 class RewardReveal final : public eng::Control {
@@ -38,7 +39,9 @@ public:
     static constexpr float WINDOW_WIDTH = 880;
     static constexpr float WINDOW_PATCH = 16;
     static constexpr float WINDOW_MARGIN = 40;
-    static constexpr float STAGE_HEIGHT = 200;
+    static constexpr float STAGE_HEIGHT = 260;
+    static constexpr float PICTURE_HEIGHT = 110;
+    static constexpr float CHEST_HALF_HEIGHT = 68;
     static constexpr int HEADER_FONT_SIZE = 40;
     static constexpr int TEXT_FONT_SIZE = 30;
     static constexpr double TITLE_FADE = 0.25;
@@ -69,7 +72,9 @@ public:
 
     eng::Label* header_label() const { return header_; }
     eng::Label* close_label() const { return close_label_; }
-    eng::Label* item_name_label() const { return item_name_; }
+    // The item's card (shown when the claim unlocked one) and the line shown when it unlocked none.
+    ItemInfoCard* item_card() const { return item_card_; }
+    eng::Label* no_item_label() const { return no_item_; }
     eng::TextureRect* reward_image() const { return reward_image_; }
     eng::TextureRect* reward_cover() const { return reward_cover_; }
     eng::Control* reward_details() const { return reward_details_; }
@@ -95,8 +100,8 @@ private:
     eng::TextureRect* reward_image_ = nullptr;
     eng::TextureRect* reward_cover_ = nullptr;
     eng::Control* reward_details_ = nullptr;
-    eng::Label* item_name_ = nullptr;
-    eng::Label* item_description_ = nullptr;
+    ItemInfoCard* item_card_ = nullptr;
+    eng::Label* no_item_ = nullptr;
     eng::Label* close_label_ = nullptr;
 
     State current_state_ = State::PROMPT;
