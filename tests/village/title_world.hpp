@@ -19,6 +19,8 @@
 #include "engine/platform.hpp"
 #include "engine/scene_tree.hpp"
 #include "support/game_driver.hpp"
+#include "ui/dialog/option_button.hpp"
+#include "ui/dialog/overlay_message.hpp"
 #include "village/menus/pause_menu.hpp"
 #include "village/title/splash_screen.hpp"
 #include "village/title/title_screen.hpp"
@@ -93,6 +95,8 @@ struct TitleWorld {
     // The main game screen entered the way the title hands over, on the village (tutorial done)
     // with the map in play; the pause menu stands beside it.
     bool into_village() {
+        // The title's starts free it as they hand over.
+        if (game::TitleScreen* t = title()) t->queue_free();
         driver->step();
         progress().tutorial_floor_complete = true;
         progress().tutorial_npc_intro_dialogue_finished = true;
@@ -100,11 +104,39 @@ struct TitleWorld {
         manager().new_run();
         loader().load_main_with_dungeon_map(game::MAIN_GAME_SCREEN, game::GameManager::DEFAULT_DUNGEON_MAP);
         auto in_play = [&] { return driver->saw("village_screen_loaded") && state() == State::EXPLORE; };
-        if (!driver->run_until(in_play, 30.0)) return false;
+        if (!play_until(in_play, 30.0)) return false;
         // The village's arrival (its wipe and greetings) played out.
-        driver->run_for(3.0);
-        return driver->run_until(in_play, 30.0) && menu() != nullptr;
+        play_until([] { return false; }, 3.0);
+        return play_until(in_play, 30.0) && menu() != nullptr;
     }
+    // A dialog whose option has the focus, anywhere in the tree.
+    bool dialog_waiting() {
+        for (eng::Node* n : driver->tree().nodes_in_order()) {
+            auto* dialog = dynamic_cast<game::OverlayMessage*>(n);
+            if (!dialog || dialog->closing()) continue;
+            for (game::OptionButton* option : dialog->option_buttons())
+                if (option->has_focus()) return true;
+        }
+        return false;
+    }
+    // Runs until `done`, answering every dialog and the class select met on the way with "interact",
+    // as a player reads on and takes the first class.
+    bool play_until(const std::function<bool()>& done, double seconds) {
+        bool holding = false;
+        return driver->run_until(
+            [&] {
+                if (holding) {
+                    driver->release("interact");
+                    holding = false;
+                } else if (dialog_waiting() || (state() == State::CLASS_SELECT && !manager().input_locked)) {
+                    driver->press("interact");
+                    holding = true;
+                }
+                return done();
+            },
+            seconds);
+    }
+
     // Gives the focus to `control` and presses "interact" once, as a player on that control does.
     void press_focused(eng::Control* control) {
         control->grab_focus();
