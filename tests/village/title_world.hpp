@@ -12,6 +12,7 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/game_progress.hpp"
+#include "core/services/audio_service.hpp"
 #include "core/services/dungeon_screen_service.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/main_game_screen.hpp"
@@ -35,11 +36,13 @@ struct TitleWorld {
     app::GameServices services;
     std::unique_ptr<testing_support::GameDriver> driver;
 
-    // `data_dir` empty: a folder of the driver's own.
-    explicit TitleWorld(const std::filesystem::path& data_dir = {})
+    // `data_dir` empty: a folder of the driver's own. `recording_audio`: the recording stand-in
+    // takes the sounds instead of the audio manager, so a test can read what was played.
+    explicit TitleWorld(const std::filesystem::path& data_dir = {}, bool recording_audio = false)
         : services({.audio_device = false, .analytics = false, .first_screen = true}) {
         game::GameOptions options;
         options.services = services.factories();
+        if (recording_audio) options.services.audio = {};
         options.data_dir = data_dir;
         driver = testing_support::GameDriver::with_game(std::move(options));
     }
@@ -89,6 +92,13 @@ struct TitleWorld {
         };
         (void)save(progress(), done);
         ASSERT_TRUE(driver->run_until([&] { return done; }, 5.0));
+    }
+    // How often the sound of `slot` was played; the world must record its sounds.
+    std::size_t sounds(std::string_view slot) {
+        std::size_t n = 0;
+        for (const game::ServiceCall& c : dynamic_cast<game::RecordingAudio&>(game().audio()).calls())
+            n += c.name == "play_sfx" && c.args == std::string(slot) ? 1 : 0;
+        return n;
     }
     static bool save_exists() { return std::filesystem::exists(game::GameProgress::save_path()); }
 
