@@ -129,6 +129,26 @@ TEST(PauseMenu, ResumeClosesTheMenuWithoutAnnouncingTheClose) {
     EXPECT_FALSE(w.driver->tree().is_paused());
 }
 
+// "interact" presses the focused button once however long it is held, and a switch it presses flips.
+TEST(PauseMenu, HoldingInteractPressesTheFocusedButtonOnce) {
+    TitleWorld w;
+    ASSERT_TRUE(w.into_village());
+    w.driver->tap("esc_menu");
+    game::PauseMenu* menu = w.menu();
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shows" : "hides");
+        // The privacy panel's button, reached as a player does, from the switch above it.
+        menu->send_analytics()->grab_focus();
+        w.driver->tap("down");
+        w.driver->press("interact");
+        w.driver->run_for(1.0);
+        w.driver->release("interact");
+        w.driver->step();
+        EXPECT_EQ(menu->privacy_info()->is_visible(), shown);
+    }
+    EXPECT_TRUE(menu->is_open()) << "nothing else was pressed";
+}
+
 // Escape in a compendium closes it alone; the menu stays open with Resume focused.
 TEST(PauseMenu, ACompendiumClosedWithEscapeGivesTheFocusBackToResume) {
     TitleWorld w;

@@ -7,39 +7,9 @@
 #include "floor/floor_root.hpp"
 #include "support/temp_data_dir.hpp"
 #include "title_world.hpp"
-#include "ui/dialog/option_button.hpp"
-#include "ui/dialog/overlay_message.hpp"
 
 namespace village_test {
 namespace {
-
-// A dialog whose option has the focus, anywhere in the tree.
-bool dialog_waiting(TitleWorld& w) {
-    for (eng::Node* n : w.driver->tree().nodes_in_order()) {
-        auto* dialog = dynamic_cast<game::OverlayMessage*>(n);
-        if (!dialog || dialog->closing()) continue;
-        for (game::OptionButton* option : dialog->option_buttons())
-            if (option->has_focus()) return true;
-    }
-    return false;
-}
-
-// Runs until `done`, answering every dialog met on the way with "interact", as a player reads on.
-bool play_until(TitleWorld& w, const std::function<bool()>& done, double seconds) {
-    bool holding = false;
-    return w.driver->run_until(
-        [&] {
-            if (holding) {
-                w.driver->release("interact");
-                holding = false;
-            } else if (dialog_waiting(w)) {
-                w.driver->press("interact");
-                holding = true;
-            }
-            return done();
-        },
-        seconds);
-}
 
 bool floor_in_play(TitleWorld& w) {
     game::MainGameScreen* screen = w.screen();
@@ -58,9 +28,7 @@ TEST(Playthrough, FromTheSplashIntoTheTutorialFloorAndBackToTheTitleAcrossAResta
         w.driver->tap("interact");  // the splash
         ASSERT_TRUE(w.driver->run_until([&] { return w.title() && w.title()->new_game_button()->has_focus(); }, 2.0));
         w.driver->tap("interact");  // New game: no save yet, so no question
-        ASSERT_TRUE(play_until(
-            w, [&] { return floor_in_play(w); }, 60.0))
-            << "the tutorial floor in play";
+        ASSERT_TRUE(w.play_until([&] { return floor_in_play(w); }, 60.0)) << "the tutorial floor in play";
         EXPECT_FALSE(w.progress().tutorial_floor_complete);
 
         w.driver->tap("esc_menu");
@@ -81,7 +49,7 @@ TEST(Playthrough, FromTheSplashIntoTheTutorialFloorAndBackToTheTitleAcrossAResta
     EXPECT_TRUE(title->continue_button()->is_disabled());
     ASSERT_TRUE(title->new_game_button()->has_focus());
     again.driver->tap("interact");
-    EXPECT_TRUE(again.driver->run_until([&] { return dialog_waiting(again); }, 5.0)) << "asks before deleting";
+    EXPECT_TRUE(again.driver->run_until([&] { return again.dialog_waiting(); }, 5.0)) << "asks before deleting";
     EXPECT_TRUE(TitleWorld::save_exists());
 }
 

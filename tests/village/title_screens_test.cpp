@@ -108,14 +108,18 @@ TEST(TitleScreen, ContinueIsOfferedOnlyWithASaveWhoseTutorialFloorIsComplete) {
     }
 }
 
-TEST(TitleScreen, FocusStaysAtTheEndsOfTheMenu) {
-    TitleWorld w;
+// The focus the screen gives on entry is silent; the player's moves sound.
+TEST(TitleScreen, FocusStaysAtTheEndsOfTheMenuAndOnlyThePlayersMovesSound) {
+    TitleWorld w({}, true);
     game::TitleScreen* title = w.to_title();
     ASSERT_TRUE(title->new_game_button()->has_focus());
+    EXPECT_EQ(w.sounds("hover_button"), 0u);
     w.driver->tap("up");
     EXPECT_TRUE(title->new_game_button()->has_focus());
     // Continue is disabled without a save: down goes straight to Exit, and no further.
     w.driver->tap("down");
+    EXPECT_TRUE(title->exit_button()->has_focus());
+    EXPECT_EQ(w.sounds("hover_button"), 1u);
     w.driver->tap("down");
     EXPECT_TRUE(title->exit_button()->has_focus());
 }
