@@ -57,22 +57,24 @@ TEST(QuestBoard, TheBoardHandsTheFocusedQuestToTheQuestLogAndTakesANoteOff) {
     game::QuestManager& quests = w.game().quest_manager();
     const std::size_t offered = quests.get_available_quests().size();
     ASSERT_EQ(offered, 4u);
+    const std::size_t hovers_before = sounds(w, "hover_button");
     QuestBoardOverlay* board = w.open_board();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(w.state(), State::VENDOR);
     ASSERT_EQ(board->quest_buttons().size(), 4u);
     // The opening focus is silent and describes the first row.
     EXPECT_TRUE(board->quest_buttons().front()->has_focus());
-    EXPECT_EQ(sounds(w, "hover_button"), 0u);
+    EXPECT_EQ(sounds(w, "hover_button"), hovers_before);
     EXPECT_FALSE(board->label("RewardValue")->text().empty());
     const std::string first = board->displayed_quest_ids().front();
+    const std::size_t selects = sounds(w, "select_button");
     w.driver->clear_events();
     w.driver->tap("interact");
     w.driver->step();
     const auto active = quests.get_active_quests();
     EXPECT_NE(std::find(active.begin(), active.end(), first), active.end());
     EXPECT_TRUE(w.driver->saw("qboard_update"));
-    EXPECT_EQ(sounds(w, "select_button"), 1u);
+    EXPECT_EQ(sounds(w, "select_button"), selects + 1);
     int notes = 0;
     for (eng::Node* n : w.driver->tree().get_nodes_in_group(std::string(game::VillageScreen::QBOARD_GROUP)))
         notes += dynamic_cast<eng::CanvasItem*>(n)->is_visible() ? 1 : 0;
@@ -142,10 +144,11 @@ TEST(QuestBoard, ARefusedAcceptChangesNothingAndARefillJoinsAtTheEnd) {
     QuestBoardOverlay* board = w.open_board();
     ASSERT_NE(board, nullptr);
     const std::vector<std::string> before = board->displayed_quest_ids();
+    const std::size_t refusals = sounds(w, "hero_move_fail");
     // A quest already taken elsewhere is refused.
     ASSERT_TRUE(w.game().quest_manager().accept_quest(before[2]));
     board->_on_quest_button_pressed(before[2]);
-    EXPECT_EQ(sounds(w, "hero_move_fail"), 1u);
+    EXPECT_EQ(sounds(w, "hero_move_fail"), refusals + 1);
     EXPECT_EQ(board->displayed_quest_ids(), before);
     // A fifth standard quest on offer refills the board at its end.
     const std::string refill = w.game().quest_manager().unlock_random_quest();
@@ -156,28 +159,30 @@ TEST(QuestBoard, ARefusedAcceptChangesNothingAndARefillJoinsAtTheEnd) {
 }
 
 TEST(QuestBoard, TheRewardLinesFollowTheTableOrderGoldFirst) {
+    using eng::tr;
     struct Row {
         const char* rewards;
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {.rewards = R"({"gold": 500})", .lines = {"500 Gold"}},
+        {.rewards = R"({"gold": 500})", .lines = {tr("quest_reward_gold", {{"n", "500"}, {"gold", tr("stat_gold")}})}},
         {.rewards = R"({"unlock_item_pool": "Inventory/ItemPools/rare_pool", "gold": 50})",
-         .lines = {"50 Gold", "Unlocks a rare item"}},
+         .lines = {tr("quest_reward_gold", {{"n", "50"}, {"gold", tr("stat_gold")}}),
+                   tr("reward_unlock", {{"thing", tr("reward_item_rare")}})}},
         {.rewards = R"({"consumable_key": 2, "buff_max_hp": 3, "unlock_slots": 1, "mystery": 4})",
-         .lines = {"2 x Basic Key", "+3 Maximum HP", "+1 bag slots"}},
-        {.rewards = R"({"unlock_item_pool": "Pools/odd"})", .lines = {"Unlocks new items"}},
+         .lines = {tr("quest_reward_consumable", {{"n", "2"}, {"item", tr("consumable_key_name")}}),
+                   tr("quest_reward_stat", {{"n", "3"}, {"stat", tr("stat_maximum_hp")}}),
+                   tr("reward_slots", {{"n", "1"}})}},
+        {.rewards = R"({"unlock_item_pool": "Pools/odd"})",
+         .lines = {tr("reward_unlock", {{"thing", tr("reward_item_generic")}})}},
     };
-    eng::TranslationService& texts = eng::TranslationService::global();
-    const std::string locale = texts.locale();
-    ASSERT_TRUE(texts.set_locale("en"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rewards);
-        auto lines = game::quest_reward_lines(game::Dict::parse(row.rewards));
-        ASSERT_EQ(lines.size(), row.lines.size());
-        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(game::quest_reward_lines(game::Dict::parse(row.rewards)), row.lines);
     }
-    texts.set_locale(locale);
+    // The pool's rarity is read from its name, first match in rarity order.
+    EXPECT_EQ(game::item_pool_reward_key("Pools/Legendary_Boss"), "reward_item_legendary");
+    EXPECT_EQ(game::item_pool_reward_key("pools/boss_drops"), "reward_item_boss");
 }
 
 // ---- research shop -----------------------------------------------------------------------------------
@@ -207,6 +212,8 @@ TEST(ResearchShop, SixPaidStepsCompleteTheResearchAndTheNextPressShowsTheNewTarg
     const std::int64_t start_gold = w.game().wallet().gold();
     ResearcherOverlay* shop = w.open_shop();
     ASSERT_NE(shop, nullptr);
+    const std::size_t selects = sounds(w, "select_button");
+    const std::size_t refusals = sounds(w, "hero_move_fail");
     EXPECT_EQ(w.state(), State::VENDOR);
     EXPECT_EQ(shop->progress_text()->text(), "Progress 0/6");
     EXPECT_DOUBLE_EQ(shop->plain_share(), 0.0);
@@ -221,7 +228,7 @@ TEST(ResearchShop, SixPaidStepsCompleteTheResearchAndTheNextPressShowsTheNewTarg
     EXPECT_DOUBLE_EQ(shop->plain_share(), 1.0);
     EXPECT_DOUBLE_EQ(shop->rune_share(), 0.0);
     EXPECT_TRUE(w.driver->saw("ability_unlocked"));
-    EXPECT_EQ(sounds(w, "select_button"), 6u);
+    EXPECT_EQ(sounds(w, "select_button"), selects + 6);
     // The next press shows the new target at 0 steps, free and silent.
     w.press_research(*shop);
     EXPECT_EQ(w.game().wallet().gold(), start_gold - 30);
@@ -229,11 +236,11 @@ TEST(ResearchShop, SixPaidStepsCompleteTheResearchAndTheNextPressShowsTheNewTarg
     EXPECT_EQ(shop->progress_text()->text(), "Progress 0/6");
     EXPECT_DOUBLE_EQ(shop->plain_share(), 0.0);
     EXPECT_DOUBLE_EQ(shop->rune_share(), 1.0);
-    EXPECT_EQ(sounds(w, "select_button"), 6u);
+    EXPECT_EQ(sounds(w, "select_button"), selects + 6);
     // 4 gold left: refused.
     w.press_research(*shop);
     EXPECT_EQ(shop->current_progress(), 0);
-    EXPECT_EQ(sounds(w, "hero_move_fail"), 1u);
+    EXPECT_EQ(sounds(w, "hero_move_fail"), refusals + 1);
 }
 
 TEST(ResearchShop, StepsPaidAreKeptWhenTheShopClosesAndOpensAgain) {
@@ -280,9 +287,10 @@ TEST(ResearchShop, TheLastTargetCompletedLeavesAllResearchComplete) {
     EXPECT_TRUE(shop->description_runes()->text().empty());
     // Nothing left to buy: refused, nothing spent.
     const std::int64_t gold = w.game().wallet().gold();
+    const std::size_t refusals = sounds(w, "hero_move_fail");
     w.press_research(*shop);
     EXPECT_EQ(w.game().wallet().gold(), gold);
-    EXPECT_EQ(sounds(w, "hero_move_fail"), 1u);
+    EXPECT_EQ(sounds(w, "hero_move_fail"), refusals + 1);
 }
 
 TEST(ResearchShop, TheRemarkComesAfterASecondFadesFiveSecondsLaterAndEndsWithTheWindow) {

@@ -141,6 +141,7 @@ TEST(VillageHub, TheVillageDimsWhilePlayOrTheAttentionIsElsewhere) {
     ASSERT_TRUE(w.arrive(1));
     VillageScreen& v = *w.village();
     const double dim = w.game().c_pan().ui_dim_duration;
+    w.driver->run_for(dim + 0.05);  // the arrival's own windows have gone
     EXPECT_FLOAT_EQ(v.dim_progress(), 0.0f);
     w.manager().state.set_current_state(State::VENDOR);
     w.driver->run_for(dim / 2);
