@@ -110,7 +110,12 @@ TEST(ScreenTransitions, LeavingTheVillageForTheDungeonRunsTheWholeHandshakeInOrd
     ScreenWorld w;
     TransitionLog t(w);
     into_village(w, t);
-    // The village exit.
+    // The village exit, six tiles below where the hero arrives.
+    for (int i = 0; i < 6; ++i) {
+        w.driver->tap("down");
+        w.driver->run_for(0.4);
+    }
+    t.log.clear();
     w.driver->tap("interact");
     ASSERT_TRUE(w.driver->run_until([&] { return t.saw("circle_wipe_out_finished"); }, 30.0));
     const std::vector<std::string> expected{"set_circle_wipe_bottom",

@@ -133,6 +133,8 @@ TEST(HeroLight, StandsOnTheHeroPlusTheStepOffsetWhileTheMaskCameraIgnoresTheOffs
     auto* mask_camera = child_of_type<game::VisibilityMaskCamera>(
         l.w.driver->tree().get_first_node_in_group("visibility_mask_torches_parent")->parent());
     ASSERT_NE(mask_camera, nullptr);
+    // In play the village's hero, standing still, leaves the position to the test.
+    ASSERT_TRUE(l.w.until_explore());
     l.w.manager().hero_actor_position = {34 + 5 * 68, 34 + 2 * 68};
     l.w.manager().camera_pan_offset = {-51, 0};
     l.w.driver->step();

@@ -10,6 +10,7 @@
 #include "engine/area.hpp"
 #include "engine/input_event.hpp"
 #include "engine/scene_tree.hpp"
+#include "engine/viewport.hpp"
 #include "ui/popups/interactive_pop_up_text.hpp"
 
 namespace game {
@@ -64,15 +65,24 @@ void InteractComponent::watch_hero_body(eng::Area2D& area) {
     area.set_collision_mask(HeroActor::BODY_LAYER);
 }
 
+// The view a node is drawn in: its nearest viewport, null for the root view.
+const eng::Node* InteractComponent::view_of(const eng::Node* node) {
+    for (const eng::Node* n = node; n; n = n->parent())
+        if (dynamic_cast<const eng::Viewport*>(n)) return n;
+    return nullptr;
+}
+
 void InteractComponent::_on_area_2d_body_entered(eng::Area2D* body) {
-    if (used_ || !is_hero(body)) return;
+    // The village and a floor kept for the return share coordinates in views of their own: only
+    // the hero of this thing's own view reaches it.
+    if (used_ || !is_hero(body) || view_of(body) != view_of(this)) return;
     in_range_ = true;
     stepped_on.emit();
     show_prompt();
 }
 
 void InteractComponent::_on_area_2d_body_exited(eng::Area2D* body) {
-    if (!is_hero(body)) return;
+    if (!is_hero(body) || view_of(body) != view_of(this)) return;
     in_range_ = false;
     stepped_off.emit();
     hide_prompt();

@@ -57,6 +57,8 @@ public:
     // watch for him look at the hero's body layer only.
     static bool is_hero(const eng::Area2D* body);
     static void watch_hero_body(eng::Area2D& area);
+    // The view a node is drawn in (its nearest viewport; null for the root view).
+    static const eng::Node* view_of(const eng::Node* node);
 
 protected:
     void enter_tree() override;
