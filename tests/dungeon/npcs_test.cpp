@@ -47,6 +47,31 @@ TEST(Npcs, TheFactoryMakesACharacterForEachCharacterMarker) {
     }
 }
 
+// A deeper floor's vendor room and jail cells hold the real characters, the vendor with his stock.
+TEST(Npcs, ADeeperFloorsVendorAndCaptivesAreTheRealCharacters) {
+    NpcWorld w;
+    w.enter(true);
+    ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("village_screen_loaded"); }, 10.0));
+    ASSERT_TRUE(w.until_explore());
+    w.bus().load_dungeon_screen.emit();
+    ASSERT_TRUE(w.driver->run_until([&] { return w.lit_floor() && w.lit_floor()->floor_complete(); }, 60.0));
+    // A deeper floor's size, which has room for the special rooms.
+    w.screen()->load_dungeon_map_with_seed(1234, 7);
+    w.driver->step();
+    ASSERT_TRUE(w.driver->run_until([&] { return w.lit_floor() && w.lit_floor()->floor_complete(); }, 60.0));
+    const std::string tree = w.driver->dump_tree();
+    for (const char* kind : {"kind=VENDOR", "kind=CAPTIVE", "kind=RESEARCHER"})
+        EXPECT_EQ(tree.find(kind), std::string::npos) << kind << " left as a stand-in";
+    std::vector<eng::Node*> vendors = w.driver->tree().get_nodes_in_group("vendor");
+    ASSERT_FALSE(vendors.empty());
+    for (eng::Node* n : vendors) {
+        auto* vendor = dynamic_cast<game::DungeonVendor*>(n);
+        ASSERT_NE(vendor, nullptr) << n->get_path();
+        EXPECT_EQ(vendor->stock.pocket_portal_stock, 2);
+    }
+    EXPECT_NE(tree.find("(CapturedVillager)"), std::string::npos);
+}
+
 // The reward follows the hero's health: above 0.75 of his maximum only gold or a stat, at 0.75 the
 // heal too. Each is granted as the reward dialog slides out, and the villager goes home after.
 TEST(Npcs, ARescueRewardsByTheHerosHealth) {

@@ -348,4 +348,42 @@ TEST(Shops, TheStockButtonActsOncePerClick) {
     EXPECT_EQ(w.manager().vendor_potion_in_stock, 2);
 }
 
+// The selector shows its kind's picture and no focus once sold out; the count slot shows its kind's
+// icon and number, and clearing hides every consumable icon on screen and shows 0.
+TEST(Shops, TheSelectorAndTheCountSlotShowTheirKind) {
+    ShopWorld w;
+    ASSERT_TRUE(w.start_quiet());
+    auto* selector = static_cast<game::ConsumableSelector*>(
+        w.screen()->add_child(std::make_unique<game::ConsumableSelector>(w.game())));
+    w.driver->step();
+    EXPECT_FALSE(selector->focus_border()->is_visible());
+    selector->set_up(Consumable::EXTRA_TORCH);
+    EXPECT_TRUE(selector->item_image()->is_visible());
+    selector->set_up(Consumable::SMOKE_BOMB);
+    EXPECT_FALSE(selector->item_image()->is_visible()) << "a kind without a picture";
+    selector->on_focus();
+    EXPECT_TRUE(selector->focus_border()->is_visible());
+    EXPECT_EQ(w.sfx_count("hover_button"), 1u);
+    selector->off_focus();
+    selector->sold_out();
+    selector->on_focus();
+    EXPECT_FALSE(selector->focus_border()->is_visible());
+    EXPECT_TRUE(selector->sold_out_label()->is_visible());
+
+    auto* potions = static_cast<game::ConsumableSlot*>(w.screen()->add_child(std::make_unique<game::ConsumableSlot>()));
+    auto* keys = static_cast<game::ConsumableSlot*>(w.screen()->add_child(std::make_unique<game::ConsumableSlot>()));
+    w.driver->step();
+    EXPECT_FALSE(potions->amount_label()->is_visible());
+    potions->set_type(Consumable::HEALING_POTION);
+    potions->set_amount(4);
+    keys->set_type(Consumable::BASIC_KEY);
+    EXPECT_EQ(potions->amount_label()->text(), "4");
+    EXPECT_TRUE(static_cast<eng::CanvasItem*>(potions->find_child("HealingPotion"))->is_visible());
+    EXPECT_FALSE(static_cast<eng::CanvasItem*>(potions->find_child("Key"))->is_visible());
+    potions->clear_item();
+    EXPECT_EQ(potions->amount_label()->text(), "0");
+    EXPECT_FALSE(static_cast<eng::CanvasItem*>(potions->find_child("HealingPotion"))->is_visible());
+    EXPECT_FALSE(static_cast<eng::CanvasItem*>(keys->find_child("Key"))->is_visible()) << "every slot's icon";
+}
+
 }  // namespace
