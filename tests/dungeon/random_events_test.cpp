@@ -300,18 +300,33 @@ TEST(RandomEvents, OnTheFloorTheEventOpensItsDialogWithThePayableChoicesAndIsUse
 
         const std::int64_t gold = w.game().wallet().gold();
         const double light = w.game().torchlight().current_torchlight();
-        ASSERT_TRUE(w.driver->run_until([&] { return dialog->choices_revealed(); }, 5.0));
+        // The player answers with "interact": the first open option has the focus, else leave.
+        ASSERT_TRUE(w.driver->run_until([&] { return w.dialog_waiting(); }, 5.0));
+        EXPECT_EQ(dialog->option_buttons().front()->has_focus(), row.take_first);
+        std::weak_ptr<void> open = dialog->life_token();
+        w.interact();
         if (row.take_first) {
-            const game::EventAmounts& cost = node->event().choices[0].consequence.cost->amounts;
-            options[0].action();
-            EXPECT_EQ(w.game().wallet().gold() + cost.gold - gold,
-                      node->event().choices[0].consequence.reward->amounts.gold);
-            if (cost.torchlight) {
+            const game::EventConsequence& taken = node->event().choices[0].consequence;
+            EXPECT_EQ(w.game().wallet().gold() + taken.cost->amounts.gold - gold, taken.reward->amounts.gold);
+            if (taken.cost->amounts.torchlight) {
                 EXPECT_LT(w.game().torchlight().current_torchlight(), light + 1);
             }
+            // The outcome follows on its own page, with only leave left.
             ASSERT_EQ(dialog->message_array().size(), 2u);
             EXPECT_FALSE(dialog->message_array()[1].empty());
+            EXPECT_EQ(dialog->current_message_index(), 1);
+            EXPECT_TRUE(dialog->option_buttons().back()->has_focus());
+        } else {
+            EXPECT_EQ(w.game().wallet().gold(), gold);
+            EXPECT_DOUBLE_EQ(w.game().torchlight().current_torchlight(), light);
         }
+        // Leaving closes the dialog, and the map is in play again.
+        ASSERT_TRUE(w.driver->run_until(
+            [&] {
+                if (!open.expired() && !dialog->closing() && w.dialog_waiting()) w.interact();
+                return open.expired() && w.state() == game::GameState::State::EXPLORE;
+            },
+            10.0));
         // Used up: another use opens nothing.
         w.hero_to(dungeon_test::ObjectWorld::FAR_AWAY);
         w.hero_to(node->global_position());

@@ -97,10 +97,13 @@ void CultistOverlay::build() {
     window->set_custom_minimum_size({WINDOW_WIDTH, WINDOW_HEIGHT});
     window_ = window;
     auto* column = window->add<eng::VBoxContainer>("VBox");
+    column->set_alignment(eng::BoxAlignment::CENTER);
+    column->add_theme_constant_override("separation", 16);
     choose_label_ = column->add<QLabel>("ChooseLabel");
     pay_label_ = column->add<eng::Label>("PayLabel");
     pay_label_->set_text_key("cultist_pay");
     auto* row = column->add<eng::HBoxContainer>("Cards");
+    row->set_h_size_flags(eng::SIZE_SHRINK_CENTER);
     row->add_theme_constant_override("separation", static_cast<int>(CARD_GAP));
     for (int i = 0; i < cultist::CARDS; ++i) {
         auto* card = row->add<CultistCard>(fmt::format("Card{}", i + 1));
@@ -108,14 +111,19 @@ void CultistOverlay::build() {
         cards_[static_cast<std::size_t>(i)] = card;
     }
     response_ = column->add<eng::Label>("Response");
+    for (eng::Label* label : {static_cast<eng::Label*>(choose_label_), pay_label_, response_})
+        label->set_horizontal_alignment(eng::HAlign::CENTER);
     exit_button_ = column->add<eng::Button>("ExitButton");
     exit_button_->set_custom_minimum_size({160, 48});
+    exit_button_->set_h_size_flags(eng::SIZE_SHRINK_CENTER);
     exit_button_->set_focus_mode(eng::FocusMode::ALL);
     exit_panel_ = exit_button_->add<eng::Control>("Panel");
     exit_panel_->set_mouse_filter(eng::MouseFilter::IGNORE);
     exit_panel_->set_theme_type_variation(std::string(REST_PANEL));
     auto* exit_icon = exit_button_->add<eng::TextureRect>("CardIcon");
-    exit_icon->set_texture(png(CARD_BACKS[3]));
+    exit_icon->set_texture(png(LOSING_PICTURE));
+    exit_icon->set_position({8, 12});
+    exit_icon->set_size(ICON_SIZE);
     exit_icon->set_mouse_filter(eng::MouseFilter::IGNORE);
     exit_button_->set_text_key("exit");
 }
