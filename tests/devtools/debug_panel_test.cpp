@@ -97,7 +97,12 @@ TEST(DebugInfo, TheReadOutFollowsTheGameAFrameAfterAChange) {
     w.manager().state.set_current_state(game::GameState::State::EXPLORE);
     w.driver->step();
     EXPECT_EQ(w.info->value("GamestateValue"), "EXPLORE");
-    EXPECT_EQ(w.info->value("TorchlightValue"), fmt::format("{}", w.game().torchlight().current_torchlight()));
+    w.game().torchlight().set_current_torchlight(3.0);
+    w.driver->step();
+    EXPECT_EQ(w.info->value("TorchlightValue"), "3.0");
+    w.game().torchlight().set_current_torchlight(2.75);
+    w.driver->step();
+    EXPECT_EQ(w.info->value("TorchlightValue"), "2.75");
 
     w.services.floor_events()->roll_floor_config();
     w.bus().floor_config_changed.emit();
