@@ -63,8 +63,7 @@ TEST(DebugKeys, EachKeyShowsAndHidesItsWidget) {
     EXPECT_FALSE(w.info->is_visible());
     auto* gamestate = dynamic_cast<eng::Label*>(w.panel->find_child("GamestateLabel"));
     ASSERT_NE(gamestate, nullptr);
-    EXPECT_EQ(gamestate->text(),
-              fmt::format("Gamestate: {}", static_cast<int>(w.manager().state.current_state())));
+    EXPECT_EQ(gamestate->text(), fmt::format("Gamestate: {}", static_cast<int>(w.manager().state.current_state())));
     w.driver->tap("debug_panel");
     w.driver->step();
     EXPECT_FALSE(w.panel->shown());
