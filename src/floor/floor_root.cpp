@@ -144,7 +144,8 @@ void FloorRoot::add_fixed_room_navigation() {
 }
 
 void FloorRoot::add_debug_room_objects() {
-    if (!objects_) return;
+    if (!objects_ || debug_room_furnished_ || !is_lit_view() || !lit_only_objects()) return;
+    debug_room_furnished_ = true;
     // A lever, a chest and a fountain to try things on, kept out of the floor's thinning.
     const std::pair<ChunkObjectKind, eng::Vec2i> contents[] = {
         {ChunkObjectKind::SWITCH, {2, 2}}, {ChunkObjectKind::CHEST, {6, 2}}, {ChunkObjectKind::FOUNTAIN, {6, 6}}};
@@ -246,7 +247,6 @@ void FloorRoot::ready() {
     if (is_lit_view()) {
         add_fixed_room_navigation();
         add_fixed_room_stairs();
-        add_debug_room_objects();
     }
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);
@@ -437,6 +437,12 @@ void FloorRoot::warp_to_marker(eng::Node2D* marker) {
     }
     hero->set_global_position(at);
     if (marker->is_in_group("special_room")) bus_.warped_to_special_room.emit();
+}
+
+void FloorRoot::warp_to_debug() {
+    // Furnished at the first visit: a floor never entered by a developer draws nothing for it.
+    if (hero()) add_debug_room_objects();
+    warp_to_marker(debug_room_warp_);
 }
 
 void FloorRoot::warp_to_boss_room() {

@@ -160,7 +160,8 @@ public:
     // "special_room". A missing marker, or one whose position is not a number, changes nothing.
     void warp_to_marker(eng::Node2D* marker);
     void warp_to_boss_room();
-    void warp_to_debug() { warp_to_marker(debug_room_warp_); }
+    // The debug room gets its lever, chest and fountain at the first warp there.
+    void warp_to_debug();
     void warp_to_spawn() { warp_to_marker(hero_spawn_); }
     void warp_to_captured_bagman();
     // Camera at the hero's position with the given offset at once (the hero calls it during steps).
@@ -201,7 +202,7 @@ private:
     void add_fixed_room_navigation();
     // Lit view: the way on out of the boss room and the bagman's room, from the object factory.
     void add_fixed_room_stairs();
-    // Lit view: the debug room's lever, chest and fountain, from the object factory.
+    // Lit view, once: the debug room's lever, chest and fountain, from the object factory.
     void add_debug_room_objects();
     FloorRequest floor_request() const;
     // The lit generator's announcement reaches every root; each handles the first one that comes
@@ -255,6 +256,7 @@ private:
     std::array<int, MAX_ROOM_CELLS> planned_room_;  // index into plan_, -1 for none
     bool planning_ = true;
     bool completion_handled_ = false;
+    bool debug_room_furnished_ = false;
     bool bad_camera_reported_ = false;
 };
 

@@ -44,7 +44,7 @@ namespace {
 
 const std::vector<std::string> LOCALES = {"en", "cmn", "es", "hu", "debug"};
 // Records of the screen layers, loaded and checked by their own suites (tests/dungeon).
-const std::set<std::string> RECORDS_CHECKED_ABOVE = {"FloorConfig", "FloorEventChoice", "FloorEvent"};
+const std::set<std::string> RECORDS_CHECKED_ABOVE = {"FloorConfig", "FloorEventChoice", "FloorEvent", "RandomEvent"};
 
 // The items the unlock tables name come from the unlock service's own tables, so the check sees
 // exactly what a new game unlocks.

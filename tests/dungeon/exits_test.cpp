@@ -352,6 +352,11 @@ TEST(Exits, TheDebugRoomIsWalkableAndHoldsALeverAChestAndAFountainOutsideTheThin
     ASSERT_EQ(floor->hero()->global_position(), at);
     EXPECT_EQ(walk(w, "right"), (at + eng::Vec2{68, 0}));
     EXPECT_EQ(walk(w, "left"), at);
+    w.bus().warp_to_debug.emit();  // furnished once
+    std::size_t fountains = 0;
+    for (const auto& child : floor->lit_only_objects()->children())
+        fountains += child->name() == "DebugHealingFountain";
+    EXPECT_EQ(fountains, 1u);
     for (const char* name : {"DebugSwitch", "DebugChest", "DebugHealingFountain"}) {
         SCOPED_TRACE(name);
         auto* object = dynamic_cast<game::Interactable*>(floor->lit_only_objects()->find_child(name, false));

@@ -2,6 +2,8 @@
 // does to the hero, the texts made from the record, and the event on a real floor through its dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +82,10 @@ TEST(RandomEvents, TheDisplayTextShowsSignsAmountsAndInlineIcons) {
     };
     const std::string gold = icons::tag(icons::GOLD), torch = icons::tag(icons::TORCH);
     EXPECT_EQ(gold, "[img=28x24]UI/Assets/Icons/Events/i3c-event-gold.png[/img]");
+    for (std::string_view icon : {icons::GOLD, icons::MAX_HP, icons::MAX_ARMOR, icons::ATTACK, icons::SPEED,
+                                  icons::POTION, icons::KEY, icons::TORCH, icons::PORTAL})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(EMBER_RES_DIR) / (std::string(icon) + ".png")))
+            << icon;
     const Row rows[] = {
         {"gold for light", {EventCost{{.gold = 10}}, EventReward{{.torchlight = 12}}}, "-10" + gold + " +12" + torch},
         {"light for a key",
@@ -214,6 +220,16 @@ TEST(RandomEvents, TheAuthoredRecordOffersOneToThreeTranslatedChoices) {
     EXPECT_FALSE(record->titles.empty());
     EXPECT_FALSE(record->descriptors.empty());
     EXPECT_FALSE(record->outcomes.empty());
+    // Every text it names has a text in every locale.
+    for (const char* locale : {"en", "es", "hu", "cmn", "debug"}) {
+        std::ifstream in(w.game().resources().root() / "Translations" / (std::string(locale) + ".json"));
+        const auto table = game::Json::parse(in, nullptr, false);
+        ASSERT_TRUE(table.is_object()) << locale;
+        for (const auto* list : {&record->subjects, &record->adjectives, &record->flavor_lines, &record->choice_labels,
+                                 &record->titles, &record->descriptors, &record->outcomes})
+            for (const std::string& key : *list) EXPECT_TRUE(table.contains(key)) << locale << ": " << key;
+        EXPECT_TRUE(table.contains("text_leave")) << locale;
+    }
     eng::DefaultRng rng(3);
     std::set<std::size_t> counts;
     for (int i = 0; i < 200; ++i) {
@@ -247,6 +263,14 @@ TEST(RandomEvents, OnTheFloorTheEventOpensItsDialogWithThePayableChoicesAndIsUse
         SCOPED_TRACE(row.name);
         ObjectWorld w;
         ASSERT_TRUE(w.start());
+        // The floor's own events are real ones, thinned to two.
+        int floor_events = 0;
+        for (eng::Node* n : w.driver->tree().get_nodes_in_group("random_event")) {
+            if (n->is_queued_for_deletion()) continue;
+            EXPECT_NE(dynamic_cast<game::RandomEventNode*>(n), nullptr) << n->name();
+            ++floor_events;
+        }
+        EXPECT_LE(floor_events, 2);
         // At least one choice.
         game::RandomEventNode* node = nullptr;
         for (int i = 0; i < 20 && (!node || node->event().choices.empty()); ++i)
@@ -276,18 +300,33 @@ TEST(RandomEvents, OnTheFloorTheEventOpensItsDialogWithThePayableChoicesAndIsUse
 
         const std::int64_t gold = w.game().wallet().gold();
         const double light = w.game().torchlight().current_torchlight();
-        ASSERT_TRUE(w.driver->run_until([&] { return dialog->choices_revealed(); }, 5.0));
+        // The player answers with "interact": the first open option has the focus, else leave.
+        ASSERT_TRUE(w.driver->run_until([&] { return w.dialog_waiting(); }, 5.0));
+        EXPECT_EQ(dialog->option_buttons().front()->has_focus(), row.take_first);
+        std::weak_ptr<void> open = dialog->life_token();
+        w.interact();
         if (row.take_first) {
-            const game::EventAmounts& cost = node->event().choices[0].consequence.cost->amounts;
-            options[0].action();
-            EXPECT_EQ(w.game().wallet().gold() + cost.gold - gold,
-                      node->event().choices[0].consequence.reward->amounts.gold);
-            if (cost.torchlight) {
+            const game::EventConsequence& taken = node->event().choices[0].consequence;
+            EXPECT_EQ(w.game().wallet().gold() + taken.cost->amounts.gold - gold, taken.reward->amounts.gold);
+            if (taken.cost->amounts.torchlight) {
                 EXPECT_LT(w.game().torchlight().current_torchlight(), light + 1);
             }
+            // The outcome follows on its own page, with only leave left.
             ASSERT_EQ(dialog->message_array().size(), 2u);
             EXPECT_FALSE(dialog->message_array()[1].empty());
+            EXPECT_EQ(dialog->current_message_index(), 1);
+            EXPECT_TRUE(dialog->option_buttons().back()->has_focus());
+        } else {
+            EXPECT_EQ(w.game().wallet().gold(), gold);
+            EXPECT_DOUBLE_EQ(w.game().torchlight().current_torchlight(), light);
         }
+        // Leaving closes the dialog, and the map is in play again.
+        ASSERT_TRUE(w.driver->run_until(
+            [&] {
+                if (!open.expired() && !dialog->closing() && w.dialog_waiting()) w.interact();
+                return open.expired() && w.state() == game::GameState::State::EXPLORE;
+            },
+            10.0));
         // Used up: another use opens nothing.
         w.hero_to(dungeon_test::ObjectWorld::FAR_AWAY);
         w.hero_to(node->global_position());
