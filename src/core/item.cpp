@@ -173,8 +173,8 @@ void Item::build_abilities_from_templates() {
     for (const auto& ability_template : info.ability_templates) {
         if (!ability_template) continue;
         auto instance = ability_template->clone();
+        // A fresh clone has never built its text, so set_level builds it.
         instance->set_level(info.level);
-        instance->generate_desc();
         abilities.push_back(std::move(instance));
     }
 }

@@ -75,7 +75,13 @@ void DebugInfo::process(double) {
     special_room_->set_text(flag(run.in_special_room));
     esc_state_->set_text(std::string(to_string(run.current_esc_state)));
     displayed_death_stats_->set_text(flag(game_.game_progress().lastrun_displayed_stats));
-    torchlight_->set_text(fmt::format("{}", game_.torchlight().current_torchlight()));
+    torchlight_->set_text(decimal_text(game_.torchlight().current_torchlight()));
+}
+
+std::string DebugInfo::decimal_text(double value) {
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+    return text;
 }
 
 std::string DebugInfo::value(std::string_view label) const {

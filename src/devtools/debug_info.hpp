@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view SCENE = "Utilities/debug_info";
     static constexpr std::string_view ACTION = "toggle_debug_info_panel";
     static constexpr int LAYER = 39;
-    static constexpr eng::Vec2 WINDOW_POSITION{1400, 120};
+    static constexpr eng::Vec2 WINDOW_POSITION{1368, 120};
     static constexpr float ROW_WIDTH = 240;
     static constexpr int FONT_SIZE = 24;
     // What the floor label says before the first floor configuration change.
@@ -34,6 +34,9 @@ public:
 
     void ready() override;
     void process(double delta) override;
+
+    // A decimal number as the read-out shows it: a whole one keeps its ".0" (3.0, 2.75).
+    static std::string decimal_text(double value);
 
     // The text a value label shows now, by the label's name ("GamestateValue").
     std::string value(std::string_view label) const;

@@ -49,20 +49,6 @@ int whole_argument(const std::vector<std::string>& words, std::size_t index, int
 
 }  // namespace
 
-// ---- the field -----------------------------------------------------------------------------------
-
-ConsoleInput::ConsoleInput(DeveloperConsole& console) : eng::LineEdit("ConsoleInput"), console_(console) {}
-
-bool ConsoleInput::on_gui_input(eng::InputEvent& ev) {
-    if (is_backquote_press(ev)) {
-        if (!ev.echo) console_._show_hide();
-        return true;
-    }
-    const bool taken = eng::LineEdit::on_gui_input(ev);
-    // The field keeps every key press it is given: the game never sees what is typed.
-    return taken || (ev.kind == eng::InputEventKind::KEY && ev.pressed);
-}
-
 // ---- the console ---------------------------------------------------------------------------------
 
 DeveloperConsole::DeveloperConsole(Game& game, ThemeManager& theme, eng::AudioMixer& mixer, MasterGridManager& grid)
@@ -71,7 +57,7 @@ DeveloperConsole::DeveloperConsole(Game& game, ThemeManager& theme, eng::AudioMi
     container_->set_unique_name(true);
     container_->set_position({(eng::Renderer::CANVAS_W - WIDTH) / 2, TOP});
     container_->set_custom_minimum_size({WIDTH, 0});
-    input_ = container_->add<ConsoleInput>(*this);
+    input_ = container_->add<eng::LineEdit>("ConsoleInput");
     input_->set_unique_name(true);
     input_->set_font_size(FONT_SIZE);
     input_->set_character_filter(is_console_character);
@@ -82,7 +68,17 @@ void DeveloperConsole::ready() {
     theme_.apply_state(*container_, ThemeManager::ACTIVE);
     set_visible(false);
     input_->text_submitted.connect([this](const std::string& text) { _command_sent(text); }, this);
+    tree()->input().add_early_listener([this](eng::InputEvent& ev) { return on_early_input(ev); }, this);
     tree()->input().add_unhandled_listener([this](eng::InputEvent& ev) { return on_unhandled_input(ev); }, this);
+}
+
+bool DeveloperConsole::on_early_input(eng::InputEvent& ev) {
+    if (!shown() || ev.kind != eng::InputEventKind::KEY || !ev.pressed) return false;
+    if (ev.key == eng::Key::BACKQUOTE) {
+        if (!ev.echo) _show_hide();
+        return true;
+    }
+    return !input_->has_focus();
 }
 
 bool DeveloperConsole::on_unhandled_input(eng::InputEvent& ev) {
@@ -90,7 +86,7 @@ bool DeveloperConsole::on_unhandled_input(eng::InputEvent& ev) {
         if (!ev.echo) _show_hide();
         return true;
     }
-    // While shown, no key press reaches the game; releases, pointers and pads go on.
+    // Releases, pointers and pads go on.
     return shown() && ev.kind == eng::InputEventKind::KEY && ev.pressed;
 }
 

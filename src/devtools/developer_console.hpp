@@ -22,22 +22,6 @@ class FramePanel;
 class MasterGridManager;
 class ThemeManager;
 
-class DeveloperConsole;
-
-// The console's text field: the backquote key closes the console before the field can type it,
-// and no key press it has passes on to the game.
-class ConsoleInput final : public eng::LineEdit {
-public:
-    explicit ConsoleInput(DeveloperConsole& console);
-    const char* type_name() const override { return "ConsoleInput"; }
-
-protected:
-    bool on_gui_input(eng::InputEvent& ev) override;
-
-private:
-    DeveloperConsole& console_;
-};
-
 class DeveloperConsole final : public eng::CanvasLayer {
 public:
     static constexpr std::string_view SCENE = "Utilities/console";
@@ -62,7 +46,7 @@ public:
     void _show_hide();
     // Runs one command line as typed (lower-cased first by the submit, not here).
     void _execute(std::string_view command);
-    ConsoleInput& input() { return *input_; }
+    eng::LineEdit& input() { return *input_; }
 
 private:
     using Words = std::vector<std::string>;
@@ -72,6 +56,11 @@ private:
     };
     static const std::vector<Command>& commands();
 
+    // Before the focus: while shown, the backquote key closes the console (the field never types
+    // it) and no other key press reaches the menus unless the field has the focus.
+    bool on_early_input(eng::InputEvent& ev);
+    // After everyone: a backquote press nobody took opens the console; while shown, the key presses
+    // the field passed on stop here.
     bool on_unhandled_input(eng::InputEvent& ev);
     void _command_sent(const std::string& text);
 
@@ -108,7 +97,7 @@ private:
     eng::AudioMixer& mixer_;
     MasterGridManager& grid_;
     FramePanel* container_ = nullptr;
-    ConsoleInput* input_ = nullptr;
+    eng::LineEdit* input_ = nullptr;
 };
 
 }  // namespace game

@@ -420,19 +420,29 @@ InputFocus* Input::focus() const {
     return focus_;
 }
 
-InputListenerId Input::add_unhandled_listener(std::function<bool(InputEvent&)> fn, const Object* owner) {
+InputListenerId Input::add_listener(std::deque<Listener>& listeners, std::function<bool(InputEvent&)> fn,
+                                    const Object* owner) {
     Listener l{next_listener_id_++, std::move(fn), {}, owner != nullptr, false};
     if (owner) l.owner = owner->life_token();
-    listeners_.push_back(std::move(l));
-    return listeners_.back().id;
+    listeners.push_back(std::move(l));
+    return listeners.back().id;
+}
+
+InputListenerId Input::add_unhandled_listener(std::function<bool(InputEvent&)> fn, const Object* owner) {
+    return add_listener(listeners_, std::move(fn), owner);
+}
+
+InputListenerId Input::add_early_listener(std::function<bool(InputEvent&)> fn, const Object* owner) {
+    return add_listener(early_listeners_, std::move(fn), owner);
 }
 
 void Input::remove_unhandled_listener(InputListenerId id) {
-    for (auto& l : listeners_) {
-        if (l.id == id && !l.dead) {
-            l.dead = true;
-            listeners_dirty_ = true;
-            break;
+    for (auto* listeners : {&early_listeners_, &listeners_}) {
+        for (auto& l : *listeners) {
+            if (l.id == id && !l.dead) {
+                l.dead = true;
+                listeners_dirty_ = true;
+            }
         }
     }
     if (!dispatching_) compact_listeners();
@@ -445,8 +455,27 @@ std::size_t Input::unhandled_listener_count() const {
 }
 
 void Input::compact_listeners() {
-    std::erase_if(listeners_, [](const Listener& l) { return l.dead || (l.has_owner && l.owner.expired()); });
+    const auto gone = [](const Listener& l) { return l.dead || (l.has_owner && l.owner.expired()); };
+    std::erase_if(listeners_, gone);
+    std::erase_if(early_listeners_, gone);
     listeners_dirty_ = false;
+}
+
+void Input::run_listeners(std::deque<Listener>& listeners, InputEvent& ev) {
+    ++dispatching_;
+    // Listeners added from here on wait for the next event; the deque keeps the others in place.
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n && !ev.handled; ++i) {
+        Listener& l = listeners[i];
+        if (l.dead) continue;
+        if (l.has_owner && l.owner.expired()) {
+            l.dead = true;
+            listeners_dirty_ = true;
+            continue;
+        }
+        if (l.fn(ev)) ev.handled = true;
+    }
+    if (--dispatching_ == 0 && listeners_dirty_) compact_listeners();
 }
 
 void Input::dispatch(InputEvent& ev) {
@@ -459,6 +488,7 @@ void Input::dispatch(InputEvent& ev) {
         auto hook = hook_;  // the hook may replace itself
         if (hook(ev)) ev.handled = true;
     }
+    if (!ev.handled) run_listeners(early_listeners_, ev);
     if (!ev.handled && ev.is_pointer() && pointer_handler_) {
         auto handler = pointer_handler_;  // a control may replace it while handling
         if (handler(ev)) ev.handled = true;
@@ -468,22 +498,7 @@ void Input::dispatch(InputEvent& ev) {
             if (f->gui_input(ev)) ev.handled = true;
         }
     }
-    if (!ev.handled) {
-        ++dispatching_;
-        // Listeners added from here on wait for the next event; the deque keeps the others in place.
-        const std::size_t n = listeners_.size();
-        for (std::size_t i = 0; i < n && !ev.handled; ++i) {
-            Listener& l = listeners_[i];
-            if (l.dead) continue;
-            if (l.has_owner && l.owner.expired()) {
-                l.dead = true;
-                listeners_dirty_ = true;
-                continue;
-            }
-            if (l.fn(ev)) ev.handled = true;
-        }
-        if (--dispatching_ == 0 && listeners_dirty_) compact_listeners();
-    }
+    if (!ev.handled) run_listeners(listeners_, ev);
 }
 
 void Input::release_pads_now(const std::optional<std::int64_t>& pad) {

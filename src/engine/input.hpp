@@ -130,6 +130,10 @@ public:
     // handles it. One dropped during a dispatch is skipped from then on; one added during it
     // starts with the next event. A listener goes when its owner dies.
     InputListenerId add_unhandled_listener(std::function<bool(InputEvent&)> fn, const Object* owner);
+    // The same rules, but these see every event the hook lets through before the pointer and the
+    // focus do (a console that keeps every key from the menus while it is shown).
+    InputListenerId add_early_listener(std::function<bool(InputEvent&)> fn, const Object* owner);
+    // Drops an unhandled or early listener.
     void remove_unhandled_listener(InputListenerId id);
     std::size_t unhandled_listener_count() const;
 
@@ -179,6 +183,9 @@ private:
     void dispatch(InputEvent& ev);
     void release_pads_now(const std::optional<std::int64_t>& pad);
     void compact_listeners();
+    void run_listeners(std::deque<Listener>& listeners, InputEvent& ev);
+    InputListenerId add_listener(std::deque<Listener>& listeners, std::function<bool(InputEvent&)> fn,
+                                 const Object* owner);
 
     SceneTree& tree_;
     std::uint64_t serial_;  // tells the Inputs apart for ActionRef, even at a reused address
@@ -202,6 +209,7 @@ private:
     bool focus_tracked_ = false;
 
     std::deque<Listener> listeners_;
+    std::deque<Listener> early_listeners_;
     InputListenerId next_listener_id_ = 1;
     int dispatching_ = 0;
     bool listeners_dirty_ = false;

@@ -19,6 +19,7 @@
 #include "devtools/developer_console.hpp"
 #include "devtools/floor_skip.hpp"
 #include "dungeon/screen_world.hpp"
+#include "engine/button.hpp"
 #include "engine/input_event.hpp"
 #include "engine/media/audio/audio_types.hpp"
 
@@ -116,6 +117,23 @@ TEST(DeveloperConsole, TheBackquoteKeyOpensAndClosesItAndTheFieldKeepsOnlyItsCha
     EXPECT_FALSE(w.console->input().has_focus());
     EXPECT_EQ(w.console->input().text(), "abc_1-2.3 ");
     EXPECT_TRUE(w.driver->saw_in_order({"console_open", "console_closed"}));
+
+    // While shown, a control that took the focus from the field hears no key.
+    auto* other = w.driver->root()->add<eng::Button>("Other");
+    int presses = 0;
+    other->pressed.connect([&] { ++presses; });
+    w.key(eng::Key::BACKQUOTE);
+    other->grab_focus();
+    w.key(eng::Key::RETURN);
+    w.driver->step();
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(w.console->shown());
+    w.key(eng::Key::BACKQUOTE);
+    EXPECT_FALSE(w.console->shown());
+    other->grab_focus();
+    w.key(eng::Key::RETURN);
+    w.driver->step();
+    EXPECT_EQ(presses, 1);
 }
 
 TEST(DeveloperConsole, BlankLinesStayAndLinesAreLowerCased) {

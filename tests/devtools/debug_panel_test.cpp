@@ -63,8 +63,7 @@ TEST(DebugKeys, EachKeyShowsAndHidesItsWidget) {
     EXPECT_FALSE(w.info->is_visible());
     auto* gamestate = dynamic_cast<eng::Label*>(w.panel->find_child("GamestateLabel"));
     ASSERT_NE(gamestate, nullptr);
-    EXPECT_EQ(gamestate->text(),
-              fmt::format("Gamestate: {}", static_cast<int>(w.manager().state.current_state())));
+    EXPECT_EQ(gamestate->text(), fmt::format("Gamestate: {}", static_cast<int>(w.manager().state.current_state())));
     w.driver->tap("debug_panel");
     w.driver->step();
     EXPECT_FALSE(w.panel->shown());
@@ -97,7 +96,12 @@ TEST(DebugInfo, TheReadOutFollowsTheGameAFrameAfterAChange) {
     w.manager().state.set_current_state(game::GameState::State::EXPLORE);
     w.driver->step();
     EXPECT_EQ(w.info->value("GamestateValue"), "EXPLORE");
-    EXPECT_EQ(w.info->value("TorchlightValue"), fmt::format("{}", w.game().torchlight().current_torchlight()));
+    w.game().torchlight().set_current_torchlight(3.0);
+    w.driver->step();
+    EXPECT_EQ(w.info->value("TorchlightValue"), "3.0");
+    w.game().torchlight().set_current_torchlight(2.75);
+    w.driver->step();
+    EXPECT_EQ(w.info->value("TorchlightValue"), "2.75");
 
     w.services.floor_events()->roll_floor_config();
     w.bus().floor_config_changed.emit();

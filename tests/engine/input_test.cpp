@@ -246,16 +246,17 @@ TEST_F(InputTest, ReleasesThatMatchNoPressAreHarmless) {
 }
 
 TEST_F(InputTest, DispatchStagesRunInOrderAndStopWhenHandled) {
-    enum Stage { NONE, HOOK, FOCUS, FIRST_LISTENER };
+    enum Stage { NONE, HOOK, EARLY, FOCUS, FIRST_LISTENER };
     struct Case {
         Stage taker;
         std::vector<std::string> expect;
     };
     const Case cases[] = {
-        {NONE, {"hook", "focus", "l1", "l2"}},
+        {NONE, {"hook", "early", "focus", "l1", "l2"}},
         {HOOK, {"hook"}},
-        {FOCUS, {"hook", "focus"}},
-        {FIRST_LISTENER, {"hook", "focus", "l1"}},
+        {EARLY, {"hook", "early"}},
+        {FOCUS, {"hook", "early", "focus"}},
+        {FIRST_LISTENER, {"hook", "early", "focus", "l1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.taker));
@@ -270,6 +271,12 @@ TEST_F(InputTest, DispatchStagesRunInOrderAndStopWhenHandled) {
             log.push_back("hook");
             return c.taker == HOOK;
         });
+        i.add_early_listener(
+            [&](InputEvent&) {
+                log.push_back("early");
+                return c.taker == EARLY;
+            },
+            nullptr);
         i.add_unhandled_listener(
             [&](InputEvent& ev) {
                 log.push_back("l1");
