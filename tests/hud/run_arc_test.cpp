@@ -298,6 +298,10 @@ TEST(RewardReveal, TwoQuickPressesClaimOnceAndAClaimThatUnlocksNothingShowsNoIte
     EXPECT_EQ(r.w.driver->count("quest_claimed"), 1u);
     EXPECT_EQ(r.w.driver->count("item_unlocked"), 1u);
     ASSERT_TRUE(r.w.driver->run_until([&] { return first->current_state() == RewardReveal::State::REVEALED; }, 5.0));
+    // Read now: the first reveal frees itself once it has closed.
+    const std::shared_ptr<game::Item> first_item = first->item();
+    ASSERT_NE(first_item, nullptr);
+    EXPECT_EQ(first->item_card()->item(), first_item);
     r.w.driver->tap("interact");  // during the hold: closes before the cover has faded
     ASSERT_TRUE(r.w.driver->run_until([&] { return r.overlay<RewardReveal>() != first; }, 5.0));
 
@@ -308,7 +312,7 @@ TEST(RewardReveal, TwoQuickPressesClaimOnceAndAClaimThatUnlocksNothingShowsNoIte
     EXPECT_EQ(second->item(), nullptr);
     EXPECT_TRUE(second->no_item_label()->is_visible());
     EXPECT_FALSE(second->item_card()->is_visible());
-    EXPECT_EQ(first->item_card()->item(), first->item());
+    EXPECT_NE(second->item_card()->item(), first_item);
     EXPECT_FALSE(second->reward_image()->is_visible());
     EXPECT_TRUE(r.w.driver->run_until([&] { return r.w.driver->saw("reward_delivery_finished"); }, 5.0));
 }

@@ -342,8 +342,10 @@ TEST(Shops, TheStockButtonActsOncePerClick) {
     stock->set_rect({{200, 200}, game::ConsumableSelector::SIZE});
     w.driver->step(2);
     EXPECT_EQ(stock->in_stock, 3);
+    // The chosen class may start with potions of its own.
+    const int carried = w.consumables().get_item_count(Consumable::HEALING_POTION);
     w.click(stock->button());
-    EXPECT_EQ(w.consumables().get_item_count(Consumable::HEALING_POTION), 1);
+    EXPECT_EQ(w.consumables().get_item_count(Consumable::HEALING_POTION), carried + 1);
     EXPECT_EQ(stock->in_stock, 2);
     EXPECT_EQ(w.manager().vendor_potion_in_stock, 2);
 }
