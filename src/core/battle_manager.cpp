@@ -53,6 +53,7 @@ BattleManager::BattleManager(Game& game) : game_(game) {
 BattleManager::~BattleManager() = default;
 
 void BattleManager::enter_tree() {
+    entered_frame_ = game_.tree().frame();
     if (opening_finished_ || battle_state != BattleState::INIT || hero) return;  // the opening runs once
     (void)opening();
 }
@@ -60,7 +61,7 @@ void BattleManager::enter_tree() {
 void BattleManager::process(double) {
     turn_speed = game_.game_manager().turn_speed;
     auto& input = game_.tree().input();
-    if (input.is_action_just_pressed(interact_action_) &&
+    if (input.is_action_just_pressed(interact_action_) && game_.tree().frame() != entered_frame_ &&
         game_.game_manager().current_esc_state != GameState::ESCState::ESC_MENU) {
         game_.audio().play_sfx(SfxSlot::SELECT_BUTTON);
         toggle_pause();

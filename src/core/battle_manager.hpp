@@ -3,6 +3,7 @@
 // ordered by speed, turns of strikes, and the end on the victory or the death road. It lives on the
 // battle screen; the screen (or the headless presenter) calls start_new_round() once for the first
 // round and answers each strike's hurt event with the bus event attack_animation_finished.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ public:
 
 private:
     eng::ActionRef interact_action_{"interact"};  // polled every frame
+    // The frame the loop entered the tree: a press seen then is the one that started the battle
+    // (the new-enemy card's close), not a pause.
+    std::uint64_t entered_frame_ = 0;
 
     eng::Task<> opening();
     // The gates and waits below run many times a battle: callers enter pause_gate only while paused,

@@ -174,6 +174,19 @@ void FloorRoot::add_fixed_room_stairs() {
     }
 }
 
+void FloorRoot::add_tutorial_captive() {
+    if (!objects_ || game_.game_progress().tutorial_floor_complete) return;
+    // The captured bagman waits between the arrival marker and the room's stairs; his rescue ends
+    // the tutorial.
+    const ChunkObject captive{.kind = ChunkObjectKind::CAPTIVE, .tile = TUTORIAL_ROOM.origin_tile + eng::Vec2i{4, 2}};
+    const eng::Vec2 at = tile_centre(captive.tile);
+    std::unique_ptr<eng::Node2D> made = objects_->make_object(captive, at);
+    if (!made) return;
+    made->set_name("TutorialCaptive");
+    made->set_position(at);
+    lit_only_->add_child(std::move(made));
+}
+
 std::string FloorRoot::view_name() const {
     if (lit_version) return "lit";
     if (visibility_mask_version) return "mask";
@@ -247,6 +260,7 @@ void FloorRoot::ready() {
     if (is_lit_view()) {
         add_fixed_room_navigation();
         add_fixed_room_stairs();
+        add_tutorial_captive();
     }
     bus_.warp_to_marker.connect([this](eng::Node2D* marker) { warp_to_marker(marker); }, this);
     bus_.warp_to_boss_room.connect([this] { warp_to_boss_room(); }, this);

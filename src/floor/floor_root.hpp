@@ -202,6 +202,7 @@ private:
     void add_fixed_room_navigation();
     // Lit view: the way on out of the boss room and the bagman's room, from the object factory.
     void add_fixed_room_stairs();
+    void add_tutorial_captive();
     // Lit view, once: the debug room's lever, chest and fountain, from the object factory.
     void add_debug_room_objects();
     FloorRequest floor_request() const;

@@ -234,6 +234,23 @@ TEST(BattleScreen, ThePauseShowsInTheSpeedLabelAndASpeedChangeRelabelsAtOnce) {
     EXPECT_EQ(screen->speed_setting()->text(), "5x");
 }
 
+// Fixed: the "interact" press that closes the new-enemy card starts the battle, and the battle's
+// own pause key must not take that same press as a pause.
+TEST(BattleScreen, ThePressThatClosesTheNewEnemyCardDoesNotPauseTheBattleItStarts) {
+    BattleWorld w;
+    w.set_sturdy_enemy();
+    w.manager().state.set_current_state(State::NEW_ENEMY_OVERLAY);
+    w.bus().show_new_enemy_overlay.emit();
+    w.driver->run_for(1.0);
+    ASSERT_EQ(w.battle_screen(), nullptr);
+    w.driver->tap("interact");
+    BattleScreen* screen = w.battle_screen();
+    ASSERT_NE(screen, nullptr) << "the card's close starts the battle";
+    BattleManager* battle = screen->battle_manager();
+    EXPECT_FALSE(battle->is_paused);
+    EXPECT_TRUE(w.driver->run_until([&] { return battle->round_count == 1; }, 30.0));
+}
+
 // Fixed: an instant battle silences only what is shown; its end still runs, so the battle ends.
 TEST(BattleScreen, AnInstantBattleRunsHiddenToItsEnd) {
     BattleWorld w;
