@@ -9,6 +9,7 @@
 #include "engine/gui.hpp"
 #include "engine/media/window.hpp"
 #include "engine/viewport.hpp"
+#include "hud/bag/consumables_panel.hpp"
 #include "hud/items/item_info_card.hpp"
 #include "hud/items/item_selection.hpp"
 #include "loot_world.hpp"
@@ -89,6 +90,32 @@ TEST(ChestWindowPixels, TheSwapShowsBothCardsInTheFlyOut) {
     }
     EXPECT_GT(on_screen(*w.fly_out->swap_card()).position.x, on_screen(*w.fly_out->main_card()).end().x)
         << "the waiting item stands beside the bag's";
+}
+
+// The consumables panel draws its four icons, and the ITEMS window's focus opens the key's fly-out.
+TEST(ChestWindowPixels, TheConsumablesPanelDrawsItsEntriesAndTheKeysFlyOut) {
+    std::unique_ptr<eng::Window> window = eng::Window::open(eng::WindowOptions::offscreen());
+    if (!window) GTEST_SKIP() << "no display";
+    hud_test::LootWorld w;
+    w.driver->tree().gui().set_renderer(&window->renderer());
+    auto* panel = w.add<game::ConsumablesPanel>("UI/SideBar/item_panel");
+    panel->set_position({1200, 300});
+    w.manager().hero->consumable_inventory->set_item_count(game::GlobalEnums::ConsumableItem::BASIC_KEY, 3);
+    w.bus().main_ui_window_focus.emit(game::GlobalEnums::MainUIwindow::ITEMS);
+    w.driver->step();
+
+    eng::Canvas canvas;
+    draw(w, *window, canvas);
+    const test_support::Readback shot(window->renderer());
+    for (const auto& entry : panel->entries()) {
+        SCOPED_TRACE(entry.panel->name());
+        const eng::Rect2 icon = on_screen(*entry.icon);
+        EXPECT_GT(icon.size.x, 0);
+        EXPECT_GT(lit_pixels(shot, icon), static_cast<int>(icon.size.x * icon.size.y) / 10);
+    }
+    const game::FlyoutPanel& flyout = *panel->entry(game::GlobalEnums::ConsumableItem::BASIC_KEY).panel->flyout();
+    const eng::Rect2 place = on_screen(flyout);
+    EXPECT_GT(lit_pixels(shot, place), static_cast<int>(place.size.x * place.size.y) / 50);
 }
 
 }  // namespace

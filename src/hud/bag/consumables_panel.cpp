@@ -17,17 +17,36 @@ using Kind = GlobalEnums::ConsumableItem;
 
 struct EntrySpec {
     Kind kind;
-    const char* entry;
+    const WindowSubFrameRole& role;  // the entry's node and fly-out
     const char* icon;
     const char* count;
     int frame;  // of the icon sheet
+    const char* name_key;
+    const char* description_key;
 };
-constexpr std::array<EntrySpec, 4> ENTRIES{{
-    {Kind::HEALING_POTION, "HealthPotion", "HealthPotionIcon", "HealthPotionCountLabel", 0},
-    {Kind::BASIC_KEY, "BasicKey", "BasicKeyIcon", "BasicKeyCountLabel", 1},
-    {Kind::EXTRA_TORCH, "Torch", "TorchIcon", "TorchCountLabel", 2},
-    {Kind::PORTAL, "Portal", "PortalIcon", "PortalCountLabel", 3},
+const std::array<EntrySpec, 4> ENTRIES{{
+    {Kind::HEALING_POTION, SideBarPanel::HEALTH_POTION, "HealthPotionIcon", "HealthPotionCountLabel", 0,
+     "consumable_potion_name", "consumable_potion_description"},
+    {Kind::BASIC_KEY, SideBarPanel::BASIC_KEY, "BasicKeyIcon", "BasicKeyCountLabel", 1, "consumable_key_name",
+     "consumable_key_description"},
+    {Kind::EXTRA_TORCH, SideBarPanel::TORCH, "TorchIcon", "TorchCountLabel", 2, "consumable_torch_name",
+     "consumable_torch_description"},
+    {Kind::PORTAL, SideBarPanel::PORTAL, "PortalIcon", "PortalCountLabel", 3, "consumable_portal_name",
+     "consumable_portal_description"},
 }};
+
+// The fly-out's name and description above its key-hint footer.
+void fill_flyout(FlyoutPanel& flyout, const EntrySpec& spec) {
+    auto* name = flyout.body()->add<eng::Label>("Name");
+    name->set_text_key(spec.name_key);
+    name->set_color(YELLOW);
+    auto* description = flyout.body()->add<eng::Label>("Description");
+    description->set_text_key(spec.description_key);
+    description->set_autowrap(true);
+    description->set_color(CYAN);
+    eng::Node* footer = flyout.body()->child(0);
+    flyout.body()->move_child(footer, flyout.body()->child_count() - 1);
+}
 
 }  // namespace
 
@@ -40,13 +59,16 @@ ConsumablesPanel::ConsumablesPanel(Game& game, ThemeManager& theme)
         const EntrySpec& spec = ENTRIES[i];
         Entry& e = entries_[i];
         e.kind = spec.kind;
-        e.panel = grid_->add<eng::HBoxContainer>(spec.entry);
+        e.panel = grid_->add<SideBarPanel>(game, theme, spec.role);
         e.panel->add_to_group(ENTRY_GROUP);
         e.panel->set_mouse_filter(eng::MouseFilter::STOP);
-        e.icon = e.panel->add<eng::TextureRect>(spec.icon);
+        fill_flyout(*e.panel->flyout(), spec);
+        auto* row = e.panel->set_content<eng::HBoxContainer>("Row");
+        row->set_mouse_filter(eng::MouseFilter::IGNORE);
+        e.icon = row->add<eng::TextureRect>(spec.icon);
         e.icon->set_texture(ICONS, {{spec.frame * ICON_SIDE, 0}, {ICON_SIDE, ICON_SIDE}});
         e.icon->set_mouse_filter(eng::MouseFilter::IGNORE);
-        e.count = e.panel->add<eng::Label>(spec.count);
+        e.count = row->add<eng::Label>(spec.count);
         e.count->set_font_size(COUNT_FONT_SIZE);
         e.count->set_custom_minimum_size({48, ICON_SIDE});
         e.count->set_vertical_alignment(eng::VAlign::CENTER);

@@ -1,7 +1,8 @@
 #pragma once
 // The ITEMS window: how many healing potions, keys, torches and portals the hero carries, each count
-// yellow while above 0 and magenta at 0. It takes the focus by the side bar's window rules and fades
-// its grid in with the other side panels.
+// yellow while above 0 and magenta at 0. Each entry is a side-bar panel whose fly-out names the
+// consumable. It takes the focus by the side bar's window rules and fades its grid in with the other
+// side panels.
 #include <array>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "engine/texture_rect.hpp"
 #include "engine/tween.hpp"
 #include "hud/items/item_ui.hpp"
+#include "hud/side_bar/side_bar_panel.hpp"
 #include "ui/frame_panel.hpp"
 
 namespace game {
@@ -36,7 +38,7 @@ public:
 
     struct Entry {
         GlobalEnums::ConsumableItem kind{};
-        eng::HBoxContainer* panel = nullptr;
+        SideBarPanel* panel = nullptr;
         eng::TextureRect* icon = nullptr;
         eng::Label* count = nullptr;
     };
