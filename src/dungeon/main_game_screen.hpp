@@ -75,7 +75,7 @@ public:
     static constexpr eng::Vec2 SAVING_INDICATOR_POSITION{24, 1000};
     static constexpr eng::Vec2 SAVING_INDICATOR_SIZE{432, 40};
     static constexpr eng::Vec2 QUEST_ARROW_POSITION{216, 560};
-    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{1628, 478};  // above the consumables panel
+    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{1628, 494};  // above the consumables panel
     static constexpr std::string_view QUEST_ARROW_ID = "quest";
     static constexpr std::string_view CONSUMABLE_ARROW_ID = "consumable";
     // The side bar and the panels that stand with it, made by the layers above by their scene paths.
@@ -91,9 +91,9 @@ public:
         {"UI/LogPanel/log_panel", "QuestLogHolder", {{24, 560}, {432, 296}}},
         {"UI/SideBar/side_bar", "SideBarHolder", {{1420, 36}, {464, 330}}},
         {"UI/SideBar/health_armor", "HealthArmorHolder", {{1420, 370}, {464, 112}}},
-        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1420, 486}, {464, 44}}},
-        {"UI/SideBar/item_panel", "ItemPanelHolder", {{1420, 534}, {464, 124}}},
-        {"UI/Log/log_test_label", "EventLogHolder", {{1420, 662}, {464, 180}}},
+        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1420, 486}, {464, 60}}},
+        {"UI/SideBar/item_panel", "ItemPanelHolder", {{1420, 550}, {464, 124}}},
+        {"UI/Log/log_test_label", "EventLogHolder", {{1420, 678}, {464, 180}}},
     }};
 
     // ---- rules and timings -----------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // answering the window-focus keys, and a level-up waiting for the hero's map actor.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/wallet.hpp"
 #include "dungeon/screen_world.hpp"
 #include "hud/flyout_panel.hpp"
@@ -33,6 +35,30 @@ TEST(SideBarOnScreen, StandsBesideTheMapAndFollowsTheFocusKeys) {
     w.driver->tap("dungeon_window_focus");
     EXPECT_FALSE(level->has_focus());
     EXPECT_EQ(w.manager().current_esc_state, GameState::ESCState::NONE);
+}
+
+TEST(SideBarOnScreen, EachPanelFitsItsPlaceAndNoneCoversAnother) {
+    ScreenWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    const auto& panels = MainGameScreen::SIDE_PANELS;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        SCOPED_TRACE(std::string(panels[i].path));
+        const eng::Rect2 r = panels[i].rect;
+        EXPECT_GE(r.position.x, 0.0f);
+        EXPECT_LE(r.position.x + r.size.x, 1920.0f);
+        EXPECT_LE(r.position.y + r.size.y, 1080.0f);
+        if (auto* c = dynamic_cast<eng::Control*>(w.screen()->side_panel(panels[i].path))) {
+            const eng::Vec2 need = c->combined_minimum_size();
+            EXPECT_LE(need.x, r.size.x);
+            EXPECT_LE(need.y, r.size.y);
+        }
+        for (std::size_t j = i + 1; j < panels.size(); ++j) {
+            const eng::Rect2 o = panels[j].rect;
+            const bool apart = r.position.x + r.size.x <= o.position.x || o.position.x + o.size.x <= r.position.x ||
+                               r.position.y + r.size.y <= o.position.y || o.position.y + o.size.y <= r.position.y;
+            EXPECT_TRUE(apart) << panels[j].path;
+        }
+    }
 }
 
 TEST(SideBarOnScreen, ALevelUpsNoticeComesWhenTheHerosAnimationEnds) {
