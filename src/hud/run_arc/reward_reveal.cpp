@@ -127,6 +127,8 @@ void RewardReveal::build() {
 void RewardReveal::ready() {
     theme_.apply_state(*window_, ThemeManager::ACTIVE);
     theme_.apply_state(*close_label_, ThemeManager::ACTIVE);
+    // The card draws through a material of its own.
+    theme_.apply_state(*item_card_, ThemeManager::ACTIVE);
     reward_ = game_.reward_unlocks().take_next_reward();
     if (!reward_) {
         // Nothing waits: nothing shows and nothing is announced.
