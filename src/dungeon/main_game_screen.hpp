@@ -92,8 +92,8 @@ public:
         {"UI/SideBar/side_bar", "SideBarHolder", {{1420, 36}, {464, 330}}},
         {"UI/SideBar/health_armor", "HealthArmorHolder", {{1420, 370}, {464, 112}}},
         {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1420, 486}, {464, 60}}},
-        {"UI/SideBar/item_panel", "ItemPanelHolder", {{1420, 550}, {464, 124}}},
-        {"UI/Log/log_test_label", "EventLogHolder", {{1420, 678}, {464, 180}}},
+        {"UI/SideBar/item_panel", "ItemPanelHolder", {{1420, 550}, {464, 136}}},
+        {"UI/Log/log_test_label", "EventLogHolder", {{1420, 690}, {464, 180}}},
     }};
 
     // ---- rules and timings -----------------------------------------------------------------------
