@@ -89,21 +89,12 @@ const char* RouteWalker::action_toward(eng::Vec2i from, eng::Vec2i to) {
     return "up";
 }
 
-void RouteWalker::frame() {
-    if (frame_hook_) frame_hook_();
-}
-
 bool RouteWalker::step_to(eng::Vec2i to, const std::function<bool()>& stop) {
     const std::optional<eng::Vec2i> from = hero_tile();
     if (!from) return false;
     const char* action = action_toward(*from, to);
     driver_.press(action);
-    bool moved = driver_.run_until(
-        [&] {
-            frame();
-            return hero_tile() != from || stop();
-        },
-        STEP_WAIT);
+    bool moved = driver_.run_until([&] { return hero_tile() != from || stop(); }, STEP_WAIT);
     driver_.release(action);
     driver_.step();
     moved = moved && hero_tile() == to;
@@ -121,7 +112,6 @@ RouteWalker::Outcome RouteWalker::walk_to(const TileFn& target, int reach, const
         const std::optional<eng::Vec2i> at = hero_tile();
         if (!goal || !at) {
             driver_.step();
-            frame();
             continue;
         }
         if (distance(*at, *goal) <= reach) return Outcome::ARRIVED;

@@ -27,9 +27,6 @@ public:
     RouteWalker(GameDriver& driver, const game::MasterGridManager& grid, HeroFn hero)
         : driver_(driver), grid_(grid), hero_(std::move(hero)) {}
 
-    // Called once a frame while walking (a test answers dialogs from it).
-    void on_frame(std::function<void()> hook) { frame_hook_ = std::move(hook); }
-
     std::optional<eng::Vec2i> hero_tile() const;
     // The tiles from the hero's tile to the nearest tile within `reach` steps (0: the goal itself)
     // of `goal`, both ends included; empty when there is none. The goal tile may be occupied.
@@ -50,12 +47,10 @@ public:
 private:
     bool passable(eng::Vec2i from, eng::Vec2i to) const;
     std::set<std::pair<int, int>> occupied_tiles() const;
-    void frame();
 
     GameDriver& driver_;
     const game::MasterGridManager& grid_;
     HeroFn hero_;
-    std::function<void()> frame_hook_;
     std::set<std::pair<int, int>> refused_;  // tiles a press did not enter
 };
 
