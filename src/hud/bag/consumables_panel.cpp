@@ -17,16 +17,22 @@ using Kind = GlobalEnums::ConsumableItem;
 
 struct EntrySpec {
     Kind kind;
-    const char* entry;
+    const WindowSubFrameRole& role;  // names the entry and its fly-out
     const char* icon;
     const char* count;
     int frame;  // of the icon sheet
+    const char* title_key;
+    const char* description_key;
 };
 constexpr std::array<EntrySpec, 4> ENTRIES{{
-    {Kind::HEALING_POTION, "HealthPotion", "HealthPotionIcon", "HealthPotionCountLabel", 0},
-    {Kind::BASIC_KEY, "BasicKey", "BasicKeyIcon", "BasicKeyCountLabel", 1},
-    {Kind::EXTRA_TORCH, "Torch", "TorchIcon", "TorchCountLabel", 2},
-    {Kind::PORTAL, "Portal", "PortalIcon", "PortalCountLabel", 3},
+    {Kind::HEALING_POTION, SideBarPanel::HEALTH_POTION, "HealthPotionIcon", "HealthPotionCountLabel", 0,
+     "consumable_potion_name", "consumable_potion_description"},
+    {Kind::BASIC_KEY, SideBarPanel::BASIC_KEY, "BasicKeyIcon", "BasicKeyCountLabel", 1, "consumable_key_name",
+     "consumable_key_description"},
+    {Kind::EXTRA_TORCH, SideBarPanel::TORCH, "TorchIcon", "TorchCountLabel", 2, "consumable_torch_name",
+     "consumable_torch_description"},
+    {Kind::PORTAL, SideBarPanel::PORTAL, "PortalIcon", "PortalCountLabel", 3, "consumable_portal_name",
+     "consumable_portal_description"},
 }};
 
 }  // namespace
@@ -35,18 +41,24 @@ ConsumablesPanel::ConsumablesPanel(Game& game, ThemeManager& theme)
     : FramePanel("ItemPanel", PICTURE, PATCH, MARGIN), game_(game), theme_(theme) {
     grid_ = add<eng::GridContainer>("GridConsumables");
     grid_->set_columns(COLUMNS);
+    grid_->add_theme_constant_override("v_separation", ROW_SEPARATION);
+    grid_->add_theme_constant_override("h_separation", COLUMN_SEPARATION);
     grid_->set_mouse_filter(eng::MouseFilter::IGNORE);
     for (std::size_t i = 0; i < ENTRIES.size(); ++i) {
         const EntrySpec& spec = ENTRIES[i];
         Entry& e = entries_[i];
         e.kind = spec.kind;
-        e.panel = grid_->add<eng::HBoxContainer>(spec.entry);
+        e.panel = grid_->add<SideBarPanel>(game, theme, spec.role,
+                                           SideBarPanel::make_flyout(spec.role, spec.title_key, spec.description_key));
         e.panel->add_to_group(ENTRY_GROUP);
+        e.panel->set_focus_mode(eng::FocusMode::NONE);
         e.panel->set_mouse_filter(eng::MouseFilter::STOP);
-        e.icon = e.panel->add<eng::TextureRect>(spec.icon);
+        auto* row = e.panel->set_content<eng::HBoxContainer>("Row");
+        row->set_mouse_filter(eng::MouseFilter::IGNORE);
+        e.icon = row->add<eng::TextureRect>(spec.icon);
         e.icon->set_texture(ICONS, {{spec.frame * ICON_SIDE, 0}, {ICON_SIDE, ICON_SIDE}});
         e.icon->set_mouse_filter(eng::MouseFilter::IGNORE);
-        e.count = e.panel->add<eng::Label>(spec.count);
+        e.count = row->add<eng::Label>(spec.count);
         e.count->set_font_size(COUNT_FONT_SIZE);
         e.count->set_custom_minimum_size({48, ICON_SIDE});
         e.count->set_vertical_alignment(eng::VAlign::CENTER);
