@@ -25,6 +25,8 @@
 #include "hud/framed_panel.hpp"
 #include "hud/portraits/battle_portrait.hpp"
 #include "hud/portraits/turn_indicator.hpp"
+#include "hud/stats/health_armor_display.hpp"
+#include "hud/stats/stats_display.hpp"
 
 namespace {
 
@@ -314,6 +316,59 @@ TEST(BattleScreen, EachBlowPlaysOnThePortraitsAndItsFloater) {
     };
     EXPECT_TRUE(w.driver->run_until(reacts, 1.0));
     EXPECT_TRUE(w.driver->run_until([&] { return !attacker->attacking(); }, 5.0)) << "Attack plays once";
+}
+
+// Each fighter's health, armor and stats stand under its portrait and follow the blows.
+TEST(BattleScreen, EachFightersNumbersShowUnderItsPortraitAndFollowTheBlows) {
+    BattleWorld w;
+    w.set_sturdy_enemy();
+    BattleScreen* screen = w.open_battle();
+    ASSERT_NE(screen, nullptr);
+    struct Side {
+        const char* name;
+        game::HealthArmorDisplay* health;
+        game::StatsDisplay* stats;
+        game::ContainerRole role;
+        std::shared_ptr<game::Character> fighter;
+    };
+    const Side sides[] = {
+        {"hero", screen->hero_health_armor(), screen->hero_stats(), game::ContainerRole::battle_hero, screen->hero},
+        {"enemy", screen->enemy_health_armor(), screen->enemy_stats(), game::ContainerRole::battle_enemy,
+         screen->enemy},
+    };
+    const auto expect_shown = [](const Side& side) {
+        SCOPED_TRACE(side.name);
+        const game::CharacterStats& s = *side.fighter->current_battle_stats;
+        EXPECT_EQ(side.health->current_health()->text(), std::to_string(s.current_hp));
+        EXPECT_EQ(side.health->max_health()->text(), std::to_string(s.max_hp));
+        EXPECT_EQ(side.health->current_armor()->text(), std::to_string(s.armor));
+        EXPECT_EQ(side.health->max_armor()->text(), std::to_string(s.max_armor));
+        EXPECT_EQ(side.stats->label_min_attack()->text(), std::to_string(s.min_attack));
+        EXPECT_EQ(side.stats->label_max_attack()->text(), std::to_string(s.max_attack));
+        EXPECT_EQ(side.stats->label_speed()->text(), std::to_string(s.speed));
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        ASSERT_NE(side.health, nullptr);
+        ASSERT_NE(side.stats, nullptr);
+        EXPECT_EQ(side.health->container_role(), side.role);
+        EXPECT_EQ(side.stats->container_role(), side.role);
+        EXPECT_TRUE(side.health->is_visible_in_tree());
+        EXPECT_TRUE(side.health->combat_armor()->is_visible());
+        expect_shown(side);
+    }
+    EXPECT_EQ(screen->enemy_health_armor()->current_health()->text(), "5000");
+
+    // A blow on each side: the struck fighter's numbers change, and its display with them.
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        const game::CharacterStats& s = *side.fighter->current_battle_stats;
+        const int hp = s.current_hp;
+        const int armor = s.armor;
+        ASSERT_TRUE(w.driver->run_until([&] { return s.current_hp != hp || s.armor != armor; }, 60.0));
+        w.driver->step();
+        for (const Side& each : sides) expect_shown(each);
+    }
 }
 
 // Fixed: an ability's hit on the hero is shown on the hero's side, not the enemy's.

@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/wallet.hpp"
+#include "dungeon/main_game_screen.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
+#include "dungeon/screen_world.hpp"
 #include "engine/label.hpp"
 #include "hud/level/level_up_screen.hpp"
 #include "hud/stats/stat_node.hpp"
@@ -50,6 +53,31 @@ TEST(LevelUpScreen, OnePointBuysOneBonusAndThenTheBonusesShut) {
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("woosh_out_finished"); }, 5.0));
     w.driver->step();
     EXPECT_EQ(w.manager().state.current_state(), GameState::State::EXPLORE);
+}
+
+// No part of the game asks for it; a scene or a developer tool does, through the bus.
+TEST(LevelUpScreen, OpensOnTheOverlayCanvasWhenAskedAndSpendsAPointThere) {
+    dungeon_test::ScreenWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    w.progress().v1_sp = 1;
+    w.bus().show_level_up_screen.emit();
+    auto* screen = SideBarWorld::find<LevelUpScreen>(w.screen()->overlay_canvas());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(w.state(), GameState::State::VENDOR);
+    w.driver->run_for(1.0);
+    EXPECT_TRUE(screen->bonus_buttons()[0]->has_focus());
+    screen->bonus_buttons()[2]->grab_focus();
+    const int max_attack = w.manager().hero->modified_stats->max_attack;
+    w.driver->tap("interact");
+    EXPECT_EQ(w.progress().v1_sp, 0);
+    EXPECT_EQ(bonus_buffs(*w.manager().hero), 1);
+    EXPECT_EQ(w.manager().hero->modified_stats->max_attack, max_attack + 1);
+    EXPECT_TRUE(screen->exit_button()->has_focus());
+
+    const std::weak_ptr<void> life = screen->life_token();
+    w.driver->tap("interact");
+    ASSERT_TRUE(w.driver->run_until([&] { return life.expired(); }, 5.0));
+    EXPECT_EQ(w.state(), GameState::State::EXPLORE);
 }
 
 TEST(StatNode, ShowsItsStatOrSaysWhatIsWrong) {

@@ -6,10 +6,14 @@
 
 #include "core/wallet.hpp"
 #include "dungeon/screen_world.hpp"
+#include "engine/input.hpp"
+#include "engine/label.hpp"
+#include "hud/bag/consumables_panel.hpp"
 #include "hud/flyout_panel.hpp"
 #include "hud/level/level_panel.hpp"
 #include "hud/side_bar/side_bar.hpp"
 #include "hud/side_bar/side_bar_panel.hpp"
+#include "hud/window_sub_frame.hpp"
 
 using namespace game;
 using dungeon_test::ScreenWorld;
@@ -70,4 +74,63 @@ TEST(SideBarOnScreen, ALevelUpsNoticeComesWhenTheHerosAnimationEnds) {
     EXPECT_FALSE(w.driver->saw("sp_gain"));
     ASSERT_TRUE(w.driver->run_until([&] { return w.driver->saw("sp_gain"); }, 10.0));
     EXPECT_TRUE(w.driver->saw_in_order({"level_up", "level_up_animation_finished", "show_notification", "sp_gain"}));
+}
+
+// Each consumable entry tells what its item does in a fly-out: with the key hint when the ITEMS
+// window's focus reaches it, without when the pointer rests on it.
+TEST(SideBarOnScreen, TheConsumablesOpenTheirFlyOutsOnFocusAndOnHover) {
+    using Kind = GlobalEnums::ConsumableItem;
+    ScreenWorld w;
+    ASSERT_TRUE(w.into_dungeon());
+    auto* panel = dynamic_cast<ConsumablesPanel*>(w.screen()->side_panel("UI/SideBar/item_panel"));
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        Kind kind;
+        const char* flyout;
+        const char* title;
+    };
+    const Case cases[] = {
+        {Kind::HEALING_POTION, "HealthPotionFlyOut", "consumable_potion_name"},
+        {Kind::BASIC_KEY, "BasicKeyFlyOut", "consumable_key_name"},
+        {Kind::EXTRA_TORCH, "TorchFlyOut", "consumable_torch_name"},
+        {Kind::PORTAL, "PortalFlyOut", "consumable_portal_name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flyout);
+        const SideBarPanel* entry = panel->entry(c.kind).panel;
+        ASSERT_EQ(entry->flyout()->name(), c.flyout);
+        EXPECT_FALSE(entry->flyout()->is_visible());
+        const auto* title = dynamic_cast<const eng::Label*>(entry->flyout()->body()->find_child("Title", false));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text_key(), c.title);
+    }
+
+    // Focus: the key entry takes it and opens its fly-out with the footer.
+    SideBarPanel* key = panel->entry(Kind::BASIC_KEY).panel;
+    w.driver->tap("items_window_focus");
+    ASSERT_TRUE(key->has_focus());
+    EXPECT_EQ(key->theme_type_variation(), WindowSubFrame::ACTIVE_VARIATION);
+    EXPECT_TRUE(key->flyout()->is_visible_in_tree());
+    EXPECT_TRUE(key->footer()->is_visible());
+    w.driver->tap("dungeon_window_focus");
+    EXPECT_FALSE(key->has_focus());
+    EXPECT_FALSE(key->flyout()->is_visible());
+    EXPECT_EQ(key->theme_type_variation(), WindowSubFrame::VARIATION);
+
+    // Hover, with the window in the background: the fly-out without the footer, shut on leaving.
+    SideBarPanel* potion = panel->entry(Kind::HEALING_POTION).panel;
+    const auto move_mouse = [&](eng::Vec2 to) {
+        eng::InputEvent e;
+        e.kind = eng::InputEventKind::MOUSE_MOTION;
+        e.position = to;
+        w.driver->input().push_event(e);
+        w.driver->step();
+    };
+    const eng::Rect2 at = potion->canvas_rect();
+    move_mouse(at.position + at.size / 2);
+    EXPECT_TRUE(potion->flyout()->is_visible_in_tree());
+    EXPECT_FALSE(potion->footer()->is_visible());
+    move_mouse({10, 10});
+    EXPECT_FALSE(potion->flyout()->is_visible());
+    EXPECT_TRUE(potion->footer()->is_visible());
 }

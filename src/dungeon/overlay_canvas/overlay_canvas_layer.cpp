@@ -23,6 +23,7 @@ OverlayCanvasLayer::OverlayCanvasLayer(Game& game, ThemeManager& theme, MainScre
     bus.dungeon_intro_first_time.connect([this] { (void)show_message_dungeon_intro(); }, this);
     bus.show_message_new_legend_steps.connect([this] { (void)show_class_select_screen(); }, this);
     bus.show_overlay_death_summary.connect([this] { show_overlay_death_summary(); }, this);
+    bus.show_level_up_screen.connect([this] { show_level_up_screen(); }, this);
 }
 
 OverlayMessage& OverlayCanvasLayer::open_dialog(const DialogContents& contents, std::function<void()> action) {
@@ -73,6 +74,10 @@ eng::Task<> OverlayCanvasLayer::show_class_select_screen() {
 
 void OverlayCanvasLayer::show_overlay_death_summary() {
     if (auto summary = parts_.make_death_summary()) add_child(std::move(summary));
+}
+
+void OverlayCanvasLayer::show_level_up_screen() {
+    if (auto screen = parts_.make_scene(LEVEL_UP_SCREEN)) add_child(std::move(screen));
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // overlays appear above the map and the side bar. It is the first node of the group
 // "overlay_message_canvas", where villagers, random events and the reward queue add their dialogs,
 // and it opens its own on the bus: the tutorial's start and end, the dungeon introduction, the
-// class select at the start of a run and the death summary at its end.
+// class select at the start of a run and the death summary at its end. The level-up screen opens
+// here too when a scene or a developer tool asks for it.
 #include <functional>
 #include <string_view>
 
@@ -21,6 +22,7 @@ class OverlayCanvasLayer final : public eng::CanvasLayer {
 public:
     static constexpr std::string_view GROUP = "overlay_message_canvas";
     static constexpr double VILLAGE_ARRIVAL_WAIT = 0.5;
+    static constexpr std::string_view LEVEL_UP_SCREEN = "UI/LevelUp/level_up_screen";
 
     // One of the canvas's own dialogs: all texts are translation keys; an empty scene shows none.
     struct DialogContents {
@@ -49,6 +51,7 @@ public:
     eng::Task<> show_message_dungeon_intro();
     eng::Task<> show_class_select_screen();
     void show_overlay_death_summary();
+    void show_level_up_screen();
 
 private:
     // Adds a new dialog first, then gives it title, option, picture and page, in that order.

@@ -17,14 +17,14 @@ using Kind = GlobalEnums::ConsumableItem;
 
 struct EntrySpec {
     Kind kind;
-    const WindowSubFrameRole& role;  // the entry's node and fly-out
+    const WindowSubFrameRole& role;  // names the entry and its fly-out
     const char* icon;
     const char* count;
     int frame;  // of the icon sheet
-    const char* name_key;
+    const char* title_key;
     const char* description_key;
 };
-const std::array<EntrySpec, 4> ENTRIES{{
+constexpr std::array<EntrySpec, 4> ENTRIES{{
     {Kind::HEALING_POTION, SideBarPanel::HEALTH_POTION, "HealthPotionIcon", "HealthPotionCountLabel", 0,
      "consumable_potion_name", "consumable_potion_description"},
     {Kind::BASIC_KEY, SideBarPanel::BASIC_KEY, "BasicKeyIcon", "BasicKeyCountLabel", 1, "consumable_key_name",
@@ -35,34 +35,24 @@ const std::array<EntrySpec, 4> ENTRIES{{
      "consumable_portal_description"},
 }};
 
-// The fly-out's name and description above its key-hint footer.
-void fill_flyout(FlyoutPanel& flyout, const EntrySpec& spec) {
-    auto* name = flyout.body()->add<eng::Label>("Name");
-    name->set_text_key(spec.name_key);
-    name->set_color(YELLOW);
-    auto* description = flyout.body()->add<eng::Label>("Description");
-    description->set_text_key(spec.description_key);
-    description->set_autowrap(true);
-    description->set_color(CYAN);
-    eng::Node* footer = flyout.body()->child(0);
-    flyout.body()->move_child(footer, flyout.body()->child_count() - 1);
-}
-
 }  // namespace
 
 ConsumablesPanel::ConsumablesPanel(Game& game, ThemeManager& theme)
     : FramePanel("ItemPanel", PICTURE, PATCH, MARGIN), game_(game), theme_(theme) {
     grid_ = add<eng::GridContainer>("GridConsumables");
     grid_->set_columns(COLUMNS);
+    grid_->add_theme_constant_override("v_separation", ROW_SEPARATION);
+    grid_->add_theme_constant_override("h_separation", COLUMN_SEPARATION);
     grid_->set_mouse_filter(eng::MouseFilter::IGNORE);
     for (std::size_t i = 0; i < ENTRIES.size(); ++i) {
         const EntrySpec& spec = ENTRIES[i];
         Entry& e = entries_[i];
         e.kind = spec.kind;
-        e.panel = grid_->add<SideBarPanel>(game, theme, spec.role);
+        e.panel = grid_->add<SideBarPanel>(game, theme, spec.role,
+                                           SideBarPanel::make_flyout(spec.role, spec.title_key, spec.description_key));
         e.panel->add_to_group(ENTRY_GROUP);
+        e.panel->set_focus_mode(eng::FocusMode::NONE);
         e.panel->set_mouse_filter(eng::MouseFilter::STOP);
-        fill_flyout(*e.panel->flyout(), spec);
         auto* row = e.panel->set_content<eng::HBoxContainer>("Row");
         row->set_mouse_filter(eng::MouseFilter::IGNORE);
         e.icon = row->add<eng::TextureRect>(spec.icon);

@@ -1,8 +1,8 @@
 #pragma once
 // The ITEMS window: how many healing potions, keys, torches and portals the hero carries, each count
-// yellow while above 0 and magenta at 0. Each entry is a side-bar panel whose fly-out names the
-// consumable. It takes the focus by the side bar's window rules and fades its grid in with the other
-// side panels.
+// yellow while above 0 and magenta at 0. It takes the focus by the side bar's window rules and fades
+// its grid in with the other side panels. Each entry opens a fly-out that tells what the item does,
+// on focus (with the key-hint footer) or on hover (without).
 #include <array>
 #include <memory>
 
@@ -25,10 +25,12 @@ public:
     static constexpr const char* PICTURE = "UI/Assets/panel_frame.png";
     static constexpr const char* ICONS = "UI/SideBar/consumable_icons.png";
     static constexpr float PATCH = 12;
-    static constexpr float MARGIN = 16;
+    static constexpr float MARGIN = 8;  // each entry has a frame of its own inside
     static constexpr float ICON_SIDE = 40;
     static constexpr int COUNT_FONT_SIZE = 24;
     static constexpr int COLUMNS = 2;
+    static constexpr int ROW_SEPARATION = 0;
+    static constexpr int COLUMN_SEPARATION = 8;
     static constexpr double FADE_DURATION = 0.5;
     static constexpr double FADE_SNAP = 0.25;
     static constexpr const char* ENTRY_GROUP = "consumable_item";

@@ -28,6 +28,8 @@
 #include "hud/framed_panel.hpp"
 #include "hud/portraits/battle_portrait.hpp"
 #include "hud/portraits/strike_presenter.hpp"
+#include "hud/stats/health_armor_display.hpp"
+#include "hud/stats/stats_display.hpp"
 #include "ui/theme_manager.hpp"
 
 namespace game {
@@ -73,6 +75,7 @@ std::string darkness_text(const BattleBuff& buff) {
 BattleScreen::BattleScreen(Game& game, ThemeManager& theme) : eng::Control("BattleScreen"), game_(game), theme_(theme) {
     set_rect({POSITION, SIZE});
     build_scene();
+    build_fighter_displays();
     build_enemy_panel();
     build_speed_controls();
 }
@@ -113,6 +116,30 @@ void BattleScreen::build_scene() {
     }
     combat_texts_ = add<CombatTextSpawner>(game_.game_manager(), *hero_floater_box_, *enemy_floater_box_);
     strikes_ = std::make_unique<StrikePresenter>(game_.audio(), *hero_portrait_, *enemy_portrait_, *combat_texts_);
+}
+
+void BattleScreen::build_fighter_displays() {
+    // They find their fighter in the run as they enter, the same one the loop takes.
+    struct Place {
+        HealthArmorDisplay** health;
+        StatsDisplay** stats;
+        ContainerRole role;
+        const char* prefix;
+        eng::Rect2 health_rect;
+        eng::Rect2 stats_rect;
+    };
+    for (const Place& p : {Place{&hero_health_armor_, &hero_stats_, ContainerRole::battle_hero, "Hero",
+                                 HERO_HEALTH_RECT, HERO_STATS_RECT},
+                           Place{&enemy_health_armor_, &enemy_stats_, ContainerRole::battle_enemy, "Enemy",
+                                 ENEMY_HEALTH_RECT, ENEMY_STATS_RECT}}) {
+        *p.health = battle_scene_->add<HealthArmorDisplay>(game_, p.role);
+        (*p.health)->set_name(std::string(p.prefix) + "HealthArmor");
+        (*p.health)->set_rect(p.health_rect);
+        *p.stats = battle_scene_->add<StatsDisplay>(game_, p.role);
+        (*p.stats)->set_name(std::string(p.prefix) + "Stats");
+        (*p.stats)->set_rect(p.stats_rect);
+        (*p.stats)->set_mouse_filter(eng::MouseFilter::IGNORE);
+    }
 }
 
 void BattleScreen::build_enemy_panel() {

@@ -3,9 +3,9 @@
 // decides nothing about the fight: its child BattleManager runs it. The screen takes the run's
 // fighters for its portraits and enemy panel, starts round 1 after a short delay once the loop's
 // opening is over, shows every event of the loop (phase texts, turn markers, strikes and hits,
-// floaters), lets the player step the shared battle speed and see the pause, and ends with the
-// victory slide-out or the defeat into the death sequence. An instant battle runs the same way
-// hidden: only its presentation is silenced.
+// floaters) and each fighter's health, armor and stats under its portrait, lets the player step the shared battle speed
+// and see the pause, and ends with the victory slide-out or the defeat into the death sequence. An instant battle runs
+// the same way hidden: only its presentation is silenced.
 #include <array>
 #include <memory>
 #include <string>
@@ -34,7 +34,9 @@ class Character;
 class CombatTextSpawner;
 class FramedPanel;
 class Game;
+class HealthArmorDisplay;
 class SpeedButton;
+class StatsDisplay;
 class StrikePresenter;
 class ThemeManager;
 enum class TorchlightTier : int;
@@ -56,8 +58,13 @@ public:
     static constexpr float DARKNESS_MARGIN = 8;
     static constexpr eng::Rect2 PHASE_RECT{{0, 60}, {1416, 72}};
     static constexpr int PHASE_FONT_SIZE = 48;
-    static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{180, 312}, {384, 384}};
-    static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{852, 312}, {384, 384}};
+    static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{180, 300}, {384, 240}};
+    static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{852, 300}, {384, 240}};
+    // Under each portrait its fighter's health and armor, and beside them its attack and speed.
+    static constexpr eng::Rect2 HERO_HEALTH_RECT{{60, 552}, {360, 180}};
+    static constexpr eng::Rect2 HERO_STATS_RECT{{432, 552}, {240, 180}};
+    static constexpr eng::Rect2 ENEMY_HEALTH_RECT{{792, 552}, {360, 180}};
+    static constexpr eng::Rect2 ENEMY_STATS_RECT{{1164, 552}, {228, 180}};
     static constexpr eng::Rect2 HERO_FLOATER_RECT{{180, 168}, {384, 132}};
     static constexpr eng::Rect2 ENEMY_FLOATER_RECT{{852, 168}, {384, 132}};
     static constexpr eng::Rect2 ENEMY_PANEL_RECT{{792, 756}, {504, 180}};
@@ -97,6 +104,10 @@ public:
     BattleManager* battle_manager() const;
     BattlePortrait* hero_portrait() const { return hero_portrait_; }
     BattlePortrait* enemy_portrait() const { return enemy_portrait_; }
+    HealthArmorDisplay* hero_health_armor() const { return hero_health_armor_; }
+    HealthArmorDisplay* enemy_health_armor() const { return enemy_health_armor_; }
+    StatsDisplay* hero_stats() const { return hero_stats_; }
+    StatsDisplay* enemy_stats() const { return enemy_stats_; }
     eng::VBoxContainer* hero_floater_box() const { return hero_floater_box_; }
     eng::VBoxContainer* enemy_floater_box() const { return enemy_floater_box_; }
     CombatTextSpawner* combat_texts() const { return combat_texts_; }
@@ -121,6 +132,7 @@ protected:
 
 private:
     void build_scene();
+    void build_fighter_displays();
     void build_enemy_panel();
     void build_speed_controls();
     void add_battle_manager();
@@ -168,6 +180,10 @@ private:
     eng::Label* phase_label_ = nullptr;
     BattlePortrait* hero_portrait_ = nullptr;
     BattlePortrait* enemy_portrait_ = nullptr;
+    HealthArmorDisplay* hero_health_armor_ = nullptr;
+    HealthArmorDisplay* enemy_health_armor_ = nullptr;
+    StatsDisplay* hero_stats_ = nullptr;
+    StatsDisplay* enemy_stats_ = nullptr;
     eng::VBoxContainer* hero_floater_box_ = nullptr;
     eng::VBoxContainer* enemy_floater_box_ = nullptr;
     CombatTextSpawner* combat_texts_ = nullptr;

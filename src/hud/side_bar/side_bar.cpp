@@ -22,21 +22,6 @@ namespace {
 
 using Window = GlobalEnums::MainUIwindow;
 constexpr eng::Color YELLOW{1, 1, 0, 1};
-constexpr eng::Color CYAN{0, 1, 1, 1};
-
-// A fly-out with a title and a line of description.
-std::unique_ptr<FlyoutPanel> described_flyout(const WindowSubFrameRole& role, const char* title_key,
-                                              const char* description_key) {
-    auto flyout = SideBarPanel::make_flyout(role);
-    auto* title = flyout->body()->add<QLabel>("Title");
-    title->set_text_key(title_key);
-    title->set_color(YELLOW);
-    auto* description = flyout->body()->add<eng::Label>("Description");
-    description->set_text_key(description_key);
-    description->set_autowrap(true);
-    description->set_color(CYAN);
-    return flyout;
-}
 
 void collect_bag_buttons(eng::Node* node, std::vector<eng::Control*>& out) {
     for (const auto& child : node->children()) {
@@ -89,14 +74,14 @@ void SideBar::build_character_window(const SceneCatalogue&) {
     row->add_theme_constant_override("separation", SEPARATION);
     row->set_mouse_filter(eng::MouseFilter::IGNORE);
 
-    level_container_ =
-        row->add<SideBarPanel>(game_, theme_, SideBarPanel::LEVEL,
-                               described_flyout(SideBarPanel::LEVEL, "level_flyout_title", "level_flyout_desc"));
+    level_container_ = row->add<SideBarPanel>(
+        game_, theme_, SideBarPanel::LEVEL,
+        SideBarPanel::make_flyout(SideBarPanel::LEVEL, "level_flyout_title", "level_flyout_desc"));
     level_panel_ = level_container_->set_content<LevelPanel>(game_);
 
     gold_container_ =
         row->add<SideBarPanel>(game_, theme_, SideBarPanel::GOLD,
-                               described_flyout(SideBarPanel::GOLD, "gold_flyout_title", "gold_flyout_desc"));
+                               SideBarPanel::make_flyout(SideBarPanel::GOLD, "gold_flyout_title", "gold_flyout_desc"));
     auto* purse = gold_container_->set_content<eng::VBoxContainer>("Purse");
     purse->set_mouse_filter(eng::MouseFilter::IGNORE);
     auto* gold_row = purse->add<eng::HBoxContainer>("GoldRow");

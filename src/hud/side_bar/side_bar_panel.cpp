@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/label.hpp"
 #include "engine/renderer.hpp"
+#include "ui/q_control.hpp"
 
 namespace game {
 
@@ -10,6 +12,21 @@ std::unique_ptr<FlyoutPanel> SideBarPanel::make_flyout(const WindowSubFrameRole&
     std::string name = role.footer_name;
     name.erase(name.size() - std::string_view("Footer").size());
     return std::make_unique<FlyoutPanel>(std::move(name));
+}
+
+std::unique_ptr<FlyoutPanel> SideBarPanel::make_flyout(const WindowSubFrameRole& role, const char* title_key,
+                                                       const char* description_key) {
+    constexpr eng::Color YELLOW{1, 1, 0, 1};
+    constexpr eng::Color CYAN{0, 1, 1, 1};
+    auto flyout = make_flyout(role);
+    auto* title = flyout->body()->add<QLabel>("Title");
+    title->set_text_key(title_key);
+    title->set_color(YELLOW);
+    auto* description = flyout->body()->add<eng::Label>("Description");
+    description->set_text_key(description_key);
+    description->set_autowrap(true);
+    description->set_color(CYAN);
+    return flyout;
 }
 
 SideBarPanel::SideBarPanel(Game& game, ThemeManager& theme, const WindowSubFrameRole& role)

@@ -22,6 +22,9 @@ public:
     // The fly-out node's name goes with the role: "LevelFlyOut", "GoldFlyOut", "StatFlyOut",
     // "HealthPotionFlyOut", "BasicKeyFlyOut", "TorchFlyOut", "PortalFlyOut".
     static std::unique_ptr<FlyoutPanel> make_flyout(const WindowSubFrameRole& role);
+    // The same with a yellow title and a cyan line of description (translation keys).
+    static std::unique_ptr<FlyoutPanel> make_flyout(const WindowSubFrameRole& role, const char* title_key,
+                                                    const char* description_key);
 
     SideBarPanel(Game& game, ThemeManager& theme, const WindowSubFrameRole& role);
     SideBarPanel(Game& game, ThemeManager& theme, const WindowSubFrameRole& role, std::unique_ptr<FlyoutPanel> flyout);

@@ -39,6 +39,9 @@ HealthArmorDisplay::HealthArmorDisplay(Game& game, ContainerRole role)
     max_armor_ = add_number(armor_row, "MaxArmor");
     combat_armor_ = armor_row->add<QLabel>("CombatArmor");
     combat_armor_->set_visible(role_ != ContainerRole::side_bar);
+    // Kept apart at the row's end, so it does not read as more digits of the maximum.
+    combat_armor_->set_h_size_flags(eng::SIZE_EXPAND_FILL);
+    combat_armor_->set_horizontal_alignment(eng::HAlign::RIGHT);
     armor_grid_ = add<eng::GridContainer>("ArmorIconGrid");
     armor_grid_->set_columns(PIP_COLUMNS);
     for (eng::GridContainer* grid : {heart_grid_, armor_grid_}) {
