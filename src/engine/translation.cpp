@@ -152,7 +152,7 @@ const TranslationService::Table& TranslationService::effective(const std::string
 std::string TranslationService::tr(std::string_view key) {
     if (key.empty()) return {};
     const Table& table = effective(locale_);
-    if (auto it = table.texts.find(std::string(key)); it != table.texts.end()) return it->second;
+    if (auto it = table.texts.find(key); it != table.texts.end()) return it->second;
     if (warned_.emplace(locale_, std::string(key)).second) {
         log_warn(SUBSYSTEM, "missing key '" + std::string(key) + "' in locale '" + locale_ + "'");
     }
@@ -165,7 +165,7 @@ std::string TranslationService::tr(std::string_view key, const Placeholders& val
 
 bool TranslationService::has(std::string_view key) {
     const Table& table = effective(locale_);
-    return table.texts.find(std::string(key)) != table.texts.end();
+    return table.texts.find(key) != table.texts.end();
 }
 
 std::string tr(std::string_view key) {
