@@ -25,17 +25,23 @@ std::string fill_placeholders(std::string_view text, const Placeholders& values)
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == '{') {
-            std::size_t end = i + 1;
-            while (end < text.size() && is_name_char(text[end])) ++end;
-            if (end < text.size() && text[end] == '}' && end > i + 1) {
-                const std::string_view name = text.substr(i + 1, end - i - 1);
-                auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
-                if (it != values.end()) {
-                    out += it->second;
-                    i = end + 1;
-                    continue;
-                }
+        // The plain run up to the next brace goes over whole.
+        const std::size_t brace = text.find('{', i);
+        if (brace == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, brace - i));
+        i = brace;
+        std::size_t end = i + 1;
+        while (end < text.size() && is_name_char(text[end])) ++end;
+        if (end < text.size() && text[end] == '}' && end > i + 1) {
+            const std::string_view name = text.substr(i + 1, end - i - 1);
+            auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+            if (it != values.end()) {
+                out += it->second;
+                i = end + 1;
+                continue;
             }
         }
         out += text[i++];
@@ -160,6 +166,11 @@ std::string TranslationService::tr(std::string_view key) {
 }
 
 std::string TranslationService::tr(std::string_view key, const Placeholders& values) {
+    // A known text is filled where it is kept, without a copy of it first.
+    if (!key.empty()) {
+        const Table& table = effective(locale_);
+        if (auto it = table.texts.find(key); it != table.texts.end()) return fill_placeholders(it->second, values);
+    }
     return fill_placeholders(tr(key), values);
 }
 
