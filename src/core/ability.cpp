@@ -149,7 +149,13 @@ void Ability::try_proc(CombatTrigger current_trigger, Character* character) {
 // ---- descriptions ----------------------------------------------------------------------------
 
 std::string Ability::highlight(std::string_view text) {
-    return fmt::format("[color={}]{}[/color]", HIGHLIGHT_COLOR, text);
+    // Joined by hand: every item made builds a few of these.
+    constexpr std::string_view OPEN = "[color=";
+    constexpr std::string_view CLOSE = "[/color]";
+    std::string out;
+    out.reserve(OPEN.size() + HIGHLIGHT_COLOR.size() + 1 + text.size() + CLOSE.size());
+    out.append(OPEN).append(HIGHLIGHT_COLOR).append("]").append(text).append(CLOSE);
+    return out;
 }
 
 std::string Ability::percent_text(double chance) {

@@ -245,10 +245,12 @@ bool Character::try_remove_buff(const Buff& target_buff) {
 
 bool Character::try_apply_battle_buff(const BattleBuff& buff) {
     if (!try_add_battle_buff(battle_buffs, buff)) {
-        eng::log_info(LOG, "Found unique battle buff, returning: " + buff.buff_name);
+        if (eng::console_takes(eng::LogLevel::INFO))
+            eng::log_info(LOG, "Found unique battle buff, returning: " + buff.buff_name);
         return false;
     }
-    eng::log_info(LOG, "Adding new battle buff, returning: " + buff.buff_name);
+    if (eng::console_takes(eng::LogLevel::INFO))
+        eng::log_info(LOG, "Adding new battle buff, returning: " + buff.buff_name);
     announce_conditions_changed();
     calc_modified_stats();
     return true;
@@ -346,7 +348,9 @@ int Character::apply_direct_damage(int amount) {
         ward->stacks -= prevented;
         if (ward->stacks <= 0) remove_conditions_named(condition_names::WARD);
         last_damage_prevented = prevented;
-        eng::log_info(LOG, fmt::format("Setting last_damage_prevented to: {}", prevented));
+        // Built only when someone reads it: a warded fighter takes many blows.
+        if (eng::console_takes(eng::LogLevel::INFO))
+            eng::log_info(LOG, fmt::format("Setting last_damage_prevented to: {}", prevented));
         fire_trigger(CombatTrigger::ON_DAMAGE_PREVENTED);
     }
     CharacterStats& battle = ensure(current_battle_stats);
@@ -447,10 +451,16 @@ eng::Task<void> Character::process_conditions_on_trigger(CombatTrigger trigger) 
 void Character::tick_conditions(CombatTrigger trigger) {
     // A tick only queues effects, but the list is walked as it stood when the pass began.
     if (!conditions.empty()) {
-        eng::SmallList<std::shared_ptr<Condition>, 8> held;
-        for (const auto& condition : conditions) held.push_back(condition);
-        for (std::size_t i = 0; i < held.size(); ++i)
-            if (held[i] && held[i]->tick_trigger == trigger) held[i]->tick(*this);
+        // Most passes tick nothing: the snapshot is taken only when one of them ticks.
+        const bool any_ticks = std::any_of(conditions.begin(), conditions.end(), [trigger](const auto& condition) {
+            return condition && condition->tick_trigger == trigger;
+        });
+        if (any_ticks) {
+            eng::SmallList<std::shared_ptr<Condition>, 8> held;
+            for (const auto& condition : conditions) held.push_back(condition);
+            for (std::size_t i = 0; i < held.size(); ++i)
+                if (held[i] && held[i]->tick_trigger == trigger) held[i]->tick(*this);
+        }
         std::erase_if(conditions,
                       [](const std::shared_ptr<Condition>& condition) { return !condition || condition->stacks <= 0; });
     }

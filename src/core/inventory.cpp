@@ -1,6 +1,7 @@
 #include "core/inventory.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -146,9 +147,14 @@ void Inventory::process_items_on_trigger(GlobalEnums::CombatTrigger trigger) {
     // A snapshot: an ability may change the bag while it reacts (a proc never adds or removes items
     // today, but the order of the items present when the trigger fired is the one that counts).
     // Only the items with an ability that answers the trigger are asked.
+    // Most triggers reach no item: those return before any snapshot is taken.
+    auto first =
+        std::find_if(items.begin(), items.end(), [trigger](const auto& item) { return item && item->hears(trigger); });
+    if (first == items.end()) return;
     eng::SmallList<std::shared_ptr<Item>, 8> current;
-    for (const auto& item : items)
-        if (item && item->hears(trigger)) current.push_back(item);
+    current.push_back(*first);
+    for (auto it = std::next(first); it != items.end(); ++it)
+        if (*it && (*it)->hears(trigger)) current.push_back(*it);
     for (std::size_t i = 0; i < current.size(); ++i)
         if (!current[i]->call_trigger_hook(trigger)) break;  // a trigger no item hook passes on
 }

@@ -25,17 +25,23 @@ std::string fill_placeholders(std::string_view text, const Placeholders& values)
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == '{') {
-            std::size_t end = i + 1;
-            while (end < text.size() && is_name_char(text[end])) ++end;
-            if (end < text.size() && text[end] == '}' && end > i + 1) {
-                const std::string_view name = text.substr(i + 1, end - i - 1);
-                auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
-                if (it != values.end()) {
-                    out += it->second;
-                    i = end + 1;
-                    continue;
-                }
+        // The plain run up to the next brace goes over whole.
+        const std::size_t brace = text.find('{', i);
+        if (brace == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, brace - i));
+        i = brace;
+        std::size_t end = i + 1;
+        while (end < text.size() && is_name_char(text[end])) ++end;
+        if (end < text.size() && text[end] == '}' && end > i + 1) {
+            const std::string_view name = text.substr(i + 1, end - i - 1);
+            auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+            if (it != values.end()) {
+                out += it->second;
+                i = end + 1;
+                continue;
             }
         }
         out += text[i++];
@@ -152,7 +158,7 @@ const TranslationService::Table& TranslationService::effective(const std::string
 std::string TranslationService::tr(std::string_view key) {
     if (key.empty()) return {};
     const Table& table = effective(locale_);
-    if (auto it = table.texts.find(std::string(key)); it != table.texts.end()) return it->second;
+    if (auto it = table.texts.find(key); it != table.texts.end()) return it->second;
     if (warned_.emplace(locale_, std::string(key)).second) {
         log_warn(SUBSYSTEM, "missing key '" + std::string(key) + "' in locale '" + locale_ + "'");
     }
@@ -160,12 +166,17 @@ std::string TranslationService::tr(std::string_view key) {
 }
 
 std::string TranslationService::tr(std::string_view key, const Placeholders& values) {
+    // A known text is filled where it is kept, without a copy of it first.
+    if (!key.empty()) {
+        const Table& table = effective(locale_);
+        if (auto it = table.texts.find(key); it != table.texts.end()) return fill_placeholders(it->second, values);
+    }
     return fill_placeholders(tr(key), values);
 }
 
 bool TranslationService::has(std::string_view key) {
     const Table& table = effective(locale_);
-    return table.texts.find(std::string(key)) != table.texts.end();
+    return table.texts.find(key) != table.texts.end();
 }
 
 std::string tr(std::string_view key) {

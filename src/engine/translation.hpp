@@ -62,9 +62,14 @@ public:
     Signal<const std::string&> locale_changed;
 
 private:
+    // Keys are looked up as they come (views), without a string made for each lookup.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
     struct Table {
         bool ok = false;
-        std::unordered_map<std::string, std::string> texts;
+        std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> texts;
     };
     const Table& load(const std::string& locale);
     // The table lookups in `locale` use: its own, or English when its file could not be read.

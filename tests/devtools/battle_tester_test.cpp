@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/character.hpp"
 #include "core/character_stats.hpp"
@@ -144,6 +145,51 @@ TEST(InstantBatchRunner, AFightsSeedDecidesItWhateverCameBefore) {
     EXPECT_EQ(again.damage_dealt, alone.damage_dealt);
     EXPECT_EQ(again.damage_taken, alone.damage_taken);
     EXPECT_EQ(runner.loadout().carried, 2);
+}
+
+// A seeded batch's figures, pinned: the bench's loadout and one with the strike-rule items, each
+// with a fresh hero per fight and with one hero kept. A change that alters any fight shows here.
+TEST(InstantBatchRunner, ASeededBatchKeepsItsFigures) {
+    struct Figures {
+        int hero_wins = 0, enemy_wins = 0, rounds = 0, dealt = 0, taken = 0;
+        bool operator==(const Figures&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        game::EnemyKind enemy;
+        int level;
+        bool fresh;
+        Figures expected;
+    };
+    const std::vector<std::string> bench = {"caltrops",        "endurance_kit", "gleaming_plate", "iron_fan",
+                                            "physicians_pipe", "scrying_orb",   "warg_venom",     "warrior_skull"};
+    const std::vector<std::string> strikes = {"the_fork",    "the_knife",     "chronomancers_timekeeper", "flame_oil",
+                                              "battle_hymn", "blooming_bark", "mirror_gauntlets",         "soulflame"};
+    const Case cases[] = {
+        {"bench loadout, fresh", bench, game::EnemyKind::GOBLIN, 10, true, {22, 8, 102, 382, 214}},
+        {"bench loadout, kept", bench, game::EnemyKind::GOBLIN, 10, false, {22, 8, 102, 382, 214}},
+        {"strike items, fresh", strikes, game::EnemyKind::SKELETON, 6, true, {11, 19, 143, 313, 300}},
+        {"strike items, kept", strikes, game::EnemyKind::SKELETON, 6, false, {6, 24, 105, 166, 318}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dungeon_test::ScreenWorld w;
+        game::FightSetup setup{.enemy = c.enemy, .level = c.level};
+        for (const std::string& item : c.items) setup.items.push_back("Inventory/Items/Imported/" + item);
+        game::InstantBatchRunner runner(w.game());
+        Figures got;
+        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+            const game::InstantFight fight = runner.fight(setup, seed, c.fresh);
+            ++(fight.result == game::BattleManager::Result::VICTORY ? got.hero_wins : got.enemy_wins);
+            got.rounds += fight.rounds;
+            got.dealt += fight.damage_dealt;
+            got.taken += fight.damage_taken;
+        }
+        EXPECT_EQ(runner.loadout().carried, static_cast<int>(c.items.size()));
+        EXPECT_TRUE(got == c.expected) << got.hero_wins << ", " << got.enemy_wins << ", " << got.rounds << ", "
+                                       << got.dealt << ", " << got.taken;
+    }
 }
 
 }  // namespace
