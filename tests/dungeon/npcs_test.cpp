@@ -2,6 +2,8 @@
 // rewards, the tutorial's captured bagman, the captured researcher, and the vendor's stock.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/character_stats.hpp"
 #include "core/wallet.hpp"
 #include "dungeon/interaction/interact_component.hpp"
@@ -109,6 +111,8 @@ TEST(Npcs, ARescueRewardsByTheHerosHealth) {
         const auto gold = w.game().wallet().gold();
 
         auto* villager = w.place(std::make_unique<CapturedVillager>(w.game(), w.theme()), SPOT);
+        // The rescued villager may be freed by the frames below; read him only while he lives.
+        const std::weak_ptr<void> villager_alive = villager->life_token();
         for (int d : c.draws) w.driver->rng().queue_randi_range({d});
         w.hero_to(SPOT);
         w.interact();
@@ -149,7 +153,7 @@ TEST(Npcs, ARescueRewardsByTheHerosHealth) {
         }
         EXPECT_EQ(w.progress().v1_population, population + 1);
         EXPECT_EQ(w.progress().total_rescues_this_run, 1);
-        EXPECT_TRUE(villager->is_queued_for_deletion());
+        EXPECT_TRUE(villager_alive.expired() || villager->is_queued_for_deletion());
     }
 }
 
@@ -193,6 +197,7 @@ TEST(Npcs, TheResearcherTellsHisFourPagesAndGoesHomeOnce) {
     ASSERT_TRUE(w.start_quiet());
     const auto population = w.progress().v1_population;
     auto* researcher = w.place(std::make_unique<game::CapturedResearcher>(w.game(), w.theme()), SPOT);
+    const std::weak_ptr<void> researcher_alive = researcher->life_token();
     w.hero_to(SPOT);
     w.driver->clear_events();
     w.interact();
@@ -210,7 +215,7 @@ TEST(Npcs, TheResearcherTellsHisFourPagesAndGoesHomeOnce) {
     EXPECT_FALSE(w.driver->saw("circle_wipe_in"));
     EXPECT_TRUE(w.progress().saved_researcher);
     EXPECT_EQ(w.progress().v1_population, population + 1);
-    EXPECT_TRUE(researcher->is_queued_for_deletion());
+    EXPECT_TRUE(researcher_alive.expired() || researcher->is_queued_for_deletion());
 
     // Once saved, a researcher of a later floor leaves as he enters.
     NpcWorld later;
