@@ -54,10 +54,10 @@ class MainGameScreen final : public eng::Node {
 public:
     // ---- layout (canvas pixels) ------------------------------------------------------------------
     static constexpr eng::Vec2 MAP_WINDOW_POSITION{480, 24};
-    static constexpr eng::Vec2 MAP_WINDOW_SIZE{928, 1032};
+    static constexpr eng::Vec2 MAP_WINDOW_SIZE{936, 1032};
     static constexpr float MAP_FRAME = 12;  // the panel frame's border
     // The off-screen views are the size of the picture inside the frame.
-    static constexpr eng::Vec2i VIEW_SIZE{904, 1008};
+    static constexpr eng::Vec2i VIEW_SIZE{912, 1008};
     static constexpr eng::Vec2 TITLE_POSITION{24, 24};
     static constexpr eng::Vec2 TITLE_SIZE{432, 72};
     static constexpr int TITLE_FONT_SIZE = 40;

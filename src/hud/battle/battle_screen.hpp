@@ -46,7 +46,7 @@ public:
 
     // ---- layout (canvas pixels; the screen covers the map window) -------------------------------
     static constexpr eng::Vec2 POSITION{480, 24};
-    static constexpr eng::Vec2 SIZE{928, 1032};
+    static constexpr eng::Vec2 SIZE{936, 1032};
     static constexpr float FRAME_MARGIN = 12;
     static constexpr const char* FRAME_PICTURE = "UI/Battle/battle_frame.png";
     static constexpr const char* BACKGROUND_PICTURE = "UI/Battle/battle_background.png";
@@ -54,14 +54,14 @@ public:
     static constexpr const char* TORCH_INACTIVE_PICTURE = "UI/Battle/torch_icon_inactive.png";
     static constexpr const char* DARKNESS_PICTURE = "UI/Battle/darkness_panel.png";
     static constexpr float DARKNESS_MARGIN = 8;
-    static constexpr eng::Rect2 PHASE_RECT{{0, 60}, {928, 72}};
+    static constexpr eng::Rect2 PHASE_RECT{{0, 60}, {936, 72}};
     static constexpr int PHASE_FONT_SIZE = 48;
-    static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{56, 312}, {384, 384}};
-    static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{488, 312}, {384, 384}};
-    static constexpr eng::Rect2 HERO_FLOATER_RECT{{56, 168}, {384, 132}};
-    static constexpr eng::Rect2 ENEMY_FLOATER_RECT{{488, 168}, {384, 132}};
-    static constexpr eng::Rect2 ENEMY_PANEL_RECT{{448, 756}, {456, 180}};
-    static constexpr eng::Rect2 DARKNESS_RECT{{448, 948}, {360, 64}};
+    static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{60, 312}, {384, 384}};
+    static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{492, 312}, {384, 384}};
+    static constexpr eng::Rect2 HERO_FLOATER_RECT{{60, 168}, {384, 132}};
+    static constexpr eng::Rect2 ENEMY_FLOATER_RECT{{492, 168}, {384, 132}};
+    static constexpr eng::Rect2 ENEMY_PANEL_RECT{{452, 756}, {456, 180}};
+    static constexpr eng::Rect2 DARKNESS_RECT{{452, 948}, {360, 64}};
     static constexpr float INFO_MIN_HEIGHT = 84;  // three lines of the description
     static constexpr eng::Rect2 SPEED_RECT{{48, 956}, {384, 48}};
     static constexpr int TEXT_FONT_SIZE = 32;
