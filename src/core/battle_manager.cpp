@@ -22,6 +22,7 @@
 #include "engine/input.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_tree.hpp"
+#include "engine/translation.hpp"
 
 namespace game {
 
@@ -91,7 +92,8 @@ std::string BattleManager::enemy_name() const {
 void BattleManager::log_line(std::string_view format) {
     std::string line(format);
     const auto at = line.find("%s");
-    if (at != std::string::npos) line.replace(at, 2, enemy_name());
+    // The enemy's name is a translation key; the log shows the name the player reads.
+    if (at != std::string::npos) line.replace(at, 2, eng::tr(enemy_name()));
     game_.signal_bus().log_event.emit(line);
 }
 

@@ -11,6 +11,7 @@
 #include "core/game_progress.hpp"
 #include "core/signal_bus.hpp"
 #include "dungeon/dungeon_map_scene.hpp"
+#include "dungeon/enemies/on_screen_area.hpp"
 #include "dungeon/floor_events/floor_event_manager.hpp"
 #include "dungeon/full_screen_message_layer.hpp"
 #include "dungeon/interaction/interact_listener.hpp"
@@ -39,6 +40,12 @@
 #include "ui/widgets/tutorial_arrow.hpp"
 
 namespace game {
+
+// The enemies' on-screen region is the lit view, and the view fills the map window's frame.
+static_assert(OnScreenArea::SIZE.x == MainGameScreen::VIEW_SIZE.x &&
+              OnScreenArea::SIZE.y == MainGameScreen::VIEW_SIZE.y);
+static_assert(MainGameScreen::VIEW_SIZE.x == MainGameScreen::MAP_WINDOW_SIZE.x - 2 * MainGameScreen::MAP_FRAME &&
+              MainGameScreen::VIEW_SIZE.y == MainGameScreen::MAP_WINDOW_SIZE.y - 2 * MainGameScreen::MAP_FRAME);
 
 namespace {
 

@@ -54,10 +54,10 @@ class MainGameScreen final : public eng::Node {
 public:
     // ---- layout (canvas pixels) ------------------------------------------------------------------
     static constexpr eng::Vec2 MAP_WINDOW_POSITION{480, 24};
-    static constexpr eng::Vec2 MAP_WINDOW_SIZE{1416, 1032};
+    static constexpr eng::Vec2 MAP_WINDOW_SIZE{936, 1032};
     static constexpr float MAP_FRAME = 12;  // the panel frame's border
     // The off-screen views are the size of the picture inside the frame.
-    static constexpr eng::Vec2i VIEW_SIZE{1392, 1008};
+    static constexpr eng::Vec2i VIEW_SIZE{912, 1008};
     static constexpr eng::Vec2 TITLE_POSITION{24, 24};
     static constexpr eng::Vec2 TITLE_SIZE{432, 72};
     static constexpr int TITLE_FONT_SIZE = 40;
@@ -75,25 +75,27 @@ public:
     static constexpr eng::Vec2 SAVING_INDICATOR_POSITION{24, 1000};
     static constexpr eng::Vec2 SAVING_INDICATOR_SIZE{432, 40};
     static constexpr eng::Vec2 QUEST_ARROW_POSITION{216, 560};
-    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{1628, 494};  // above the consumables panel
+    static constexpr eng::Vec2 CONSUMABLE_ARROW_POSITION{1640, 584};  // above the consumables panel
     static constexpr std::string_view QUEST_ARROW_ID = "quest";
     static constexpr std::string_view CONSUMABLE_ARROW_ID = "consumable";
     // The side bar and the panels that stand with it, made by the layers above by their scene paths.
     // The quest log stands under its tutorial arrow in the left column, below the minimap; the side
     // bar with the bag, health and armor, the torch meter, the consumables and the event log stand in
-    // a column inside the map window's right edge, where the left column has no room left for them.
+    // the right column, beside the map window, as wide as the bag's four slots need.
     struct SidePanel {
         std::string_view path;
         std::string_view holder;
         eng::Rect2 rect;
     };
+    static constexpr float RIGHT_COLUMN_X = 1432;
+    static constexpr float RIGHT_COLUMN_WIDTH = 464;
     static constexpr std::array<SidePanel, 6> SIDE_PANELS{{
         {"UI/LogPanel/log_panel", "QuestLogHolder", {{24, 560}, {432, 296}}},
-        {"UI/SideBar/side_bar", "SideBarHolder", {{1420, 36}, {464, 330}}},
-        {"UI/SideBar/health_armor", "HealthArmorHolder", {{1420, 370}, {464, 112}}},
-        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{1420, 486}, {464, 60}}},
-        {"UI/SideBar/item_panel", "ItemPanelHolder", {{1420, 550}, {464, 136}}},
-        {"UI/Log/log_test_label", "EventLogHolder", {{1420, 690}, {464, 180}}},
+        {"UI/SideBar/side_bar", "SideBarHolder", {{RIGHT_COLUMN_X, 24}, {RIGHT_COLUMN_WIDTH, 420}}},
+        {"UI/SideBar/health_armor", "HealthArmorHolder", {{RIGHT_COLUMN_X, 452}, {RIGHT_COLUMN_WIDTH, 112}}},
+        {"UI/TorchLightMeter/torch_light_meter", "TorchMeterHolder", {{RIGHT_COLUMN_X, 572}, {RIGHT_COLUMN_WIDTH, 60}}},
+        {"UI/SideBar/item_panel", "ItemPanelHolder", {{RIGHT_COLUMN_X, 640}, {RIGHT_COLUMN_WIDTH, 124}}},
+        {"UI/Log/log_test_label", "EventLogHolder", {{RIGHT_COLUMN_X, 772}, {RIGHT_COLUMN_WIDTH, 284}}},
     }};
 
     // ---- rules and timings -----------------------------------------------------------------------

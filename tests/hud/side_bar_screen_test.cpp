@@ -6,8 +6,10 @@
 
 #include "core/wallet.hpp"
 #include "dungeon/screen_world.hpp"
+#include "engine/control.hpp"
 #include "engine/input.hpp"
 #include "engine/label.hpp"
+#include "engine/renderer.hpp"
 #include "hud/bag/consumables_panel.hpp"
 #include "hud/flyout_panel.hpp"
 #include "hud/level/level_panel.hpp"
@@ -41,27 +43,29 @@ TEST(SideBarOnScreen, StandsBesideTheMapAndFollowsTheFocusKeys) {
     EXPECT_EQ(w.manager().current_esc_state, GameState::ESCState::NONE);
 }
 
-TEST(SideBarOnScreen, EachPanelFitsItsPlaceAndNoneCoversAnother) {
+// Each panel, once laid out in a real run, stays inside its own place on the canvas, and no place
+// covers the map window, the minimap or another panel's place.
+TEST(SideBarOnScreen, EveryPanelFitsItsPlaceAndCoversNoOther) {
     ScreenWorld w;
     ASSERT_TRUE(w.into_dungeon());
+    w.driver->run_for(1.0);
+    const eng::Rect2 canvas{{0, 0}, {eng::Renderer::CANVAS_W, eng::Renderer::CANVAS_H}};
+    const eng::Rect2 map{MainGameScreen::MAP_WINDOW_POSITION, MainGameScreen::MAP_WINDOW_SIZE};
+    const eng::Rect2 minimap{MainGameScreen::MINIMAP_POSITION, MainGameScreen::MINIMAP_SIZE};
+    auto inside = [](const eng::Rect2& inner, const eng::Rect2& outer) { return inner.intersection(outer) == inner; };
     const auto& panels = MainGameScreen::SIDE_PANELS;
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        SCOPED_TRACE(std::string(panels[i].path));
-        const eng::Rect2 r = panels[i].rect;
-        EXPECT_GE(r.position.x, 0.0f);
-        EXPECT_LE(r.position.x + r.size.x, 1920.0f);
-        EXPECT_LE(r.position.y + r.size.y, 1080.0f);
-        if (auto* c = dynamic_cast<eng::Control*>(w.screen()->side_panel(panels[i].path))) {
-            const eng::Vec2 need = c->combined_minimum_size();
-            EXPECT_LE(need.x, r.size.x);
-            EXPECT_LE(need.y, r.size.y);
-        }
-        for (std::size_t j = i + 1; j < panels.size(); ++j) {
-            const eng::Rect2 o = panels[j].rect;
-            const bool apart = r.position.x + r.size.x <= o.position.x || o.position.x + o.size.x <= r.position.x ||
-                               r.position.y + r.size.y <= o.position.y || o.position.y + o.size.y <= r.position.y;
-            EXPECT_TRUE(apart) << panels[j].path;
-        }
+        const eng::Rect2& place = panels[i].rect;
+        EXPECT_TRUE(inside(place, canvas)) << panels[i].path;
+        EXPECT_FALSE(place.intersects(map)) << panels[i].path;
+        EXPECT_FALSE(place.intersects(minimap)) << panels[i].path;
+        for (std::size_t j = i + 1; j < panels.size(); ++j)
+            EXPECT_FALSE(place.intersects(panels[j].rect)) << panels[i].path << " / " << panels[j].path;
+        auto* panel = dynamic_cast<eng::Control*>(w.screen()->side_panel(panels[i].path));
+        if (!panel) continue;
+        const eng::Rect2 drawn = panel->canvas_rect();
+        EXPECT_TRUE(inside(drawn, place)) << panels[i].path << " at " << drawn.position.x << "," << drawn.position.y
+                                          << " size " << drawn.size.x << "x" << drawn.size.y;
     }
 }
 

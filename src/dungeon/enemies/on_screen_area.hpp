@@ -8,7 +8,7 @@ namespace game {
 class OnScreenArea final : public eng::Area2D {
 public:
     // The map view's size (the main game screen's lit view).
-    static constexpr eng::Vec2 SIZE{1392, 1008};
+    static constexpr eng::Vec2 SIZE{912, 1008};
 
     OnScreenArea();
     const char* type_name() const override { return "OnScreenArea"; }

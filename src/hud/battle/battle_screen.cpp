@@ -16,6 +16,7 @@
 #include "core/services/audio_service.hpp"
 #include "core/signal_bus.hpp"
 #include "core/torchlight_manager.hpp"
+#include "dungeon/main_game_screen.hpp"
 #include "engine/console.hpp"
 #include "engine/containers.hpp"
 #include "engine/label.hpp"
@@ -33,6 +34,12 @@
 #include "ui/theme_manager.hpp"
 
 namespace game {
+
+// The battle covers the map window, and no panel beside it.
+static_assert(BattleScreen::POSITION.x == MainGameScreen::MAP_WINDOW_POSITION.x &&
+              BattleScreen::POSITION.y == MainGameScreen::MAP_WINDOW_POSITION.y &&
+              BattleScreen::SIZE.x == MainGameScreen::MAP_WINDOW_SIZE.x &&
+              BattleScreen::SIZE.y == MainGameScreen::MAP_WINDOW_SIZE.y);
 
 namespace {
 

@@ -48,7 +48,7 @@ public:
 
     // ---- layout (canvas pixels; the screen covers the map window) -------------------------------
     static constexpr eng::Vec2 POSITION{480, 24};
-    static constexpr eng::Vec2 SIZE{1416, 1032};
+    static constexpr eng::Vec2 SIZE{936, 1032};
     static constexpr float FRAME_MARGIN = 12;
     static constexpr const char* FRAME_PICTURE = "UI/Battle/battle_frame.png";
     static constexpr const char* BACKGROUND_PICTURE = "UI/Battle/battle_background.png";
@@ -56,21 +56,21 @@ public:
     static constexpr const char* TORCH_INACTIVE_PICTURE = "UI/Battle/torch_icon_inactive.png";
     static constexpr const char* DARKNESS_PICTURE = "UI/Battle/darkness_panel.png";
     static constexpr float DARKNESS_MARGIN = 8;
-    static constexpr eng::Rect2 PHASE_RECT{{0, 60}, {1416, 72}};
+    static constexpr eng::Rect2 PHASE_RECT{{0, 60}, {936, 72}};
     static constexpr int PHASE_FONT_SIZE = 48;
-    static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{180, 300}, {384, 240}};
-    static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{852, 300}, {384, 240}};
-    // Under each portrait its fighter's health and armor, and beside them its attack and speed.
-    static constexpr eng::Rect2 HERO_HEALTH_RECT{{60, 552}, {360, 180}};
-    static constexpr eng::Rect2 HERO_STATS_RECT{{432, 552}, {240, 180}};
-    static constexpr eng::Rect2 ENEMY_HEALTH_RECT{{792, 552}, {360, 180}};
-    static constexpr eng::Rect2 ENEMY_STATS_RECT{{1164, 552}, {228, 180}};
-    static constexpr eng::Rect2 HERO_FLOATER_RECT{{180, 168}, {384, 132}};
-    static constexpr eng::Rect2 ENEMY_FLOATER_RECT{{852, 168}, {384, 132}};
-    static constexpr eng::Rect2 ENEMY_PANEL_RECT{{792, 756}, {504, 180}};
-    static constexpr eng::Rect2 DARKNESS_RECT{{792, 948}, {360, 64}};
+    static constexpr eng::Rect2 HERO_PORTRAIT_RECT{{60, 300}, {384, 240}};
+    static constexpr eng::Rect2 ENEMY_PORTRAIT_RECT{{492, 300}, {384, 240}};
+    // Under each portrait its fighter's health and armor, and under them its attack and speed.
+    static constexpr eng::Rect2 HERO_HEALTH_RECT{{24, 548}, {440, 112}};
+    static constexpr eng::Rect2 HERO_STATS_RECT{{24, 664}, {440, 84}};
+    static constexpr eng::Rect2 ENEMY_HEALTH_RECT{{472, 548}, {440, 112}};
+    static constexpr eng::Rect2 ENEMY_STATS_RECT{{472, 664}, {440, 84}};
+    static constexpr eng::Rect2 HERO_FLOATER_RECT{{60, 168}, {384, 132}};
+    static constexpr eng::Rect2 ENEMY_FLOATER_RECT{{492, 168}, {384, 132}};
+    static constexpr eng::Rect2 ENEMY_PANEL_RECT{{452, 756}, {456, 180}};
+    static constexpr eng::Rect2 DARKNESS_RECT{{452, 948}, {360, 64}};
     static constexpr float INFO_MIN_HEIGHT = 84;  // three lines of the description
-    static constexpr eng::Rect2 SPEED_RECT{{120, 956}, {504, 48}};
+    static constexpr eng::Rect2 SPEED_RECT{{48, 956}, {384, 48}};
     static constexpr int TEXT_FONT_SIZE = 32;
     static constexpr int SMALL_FONT_SIZE = 24;
     static constexpr int PANEL_SEPARATION = 8;

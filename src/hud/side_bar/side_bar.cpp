@@ -55,8 +55,11 @@ SideBar::SideBar(Game& game, ThemeManager& theme, const SceneCatalogue& scenes)
     add_theme_constant_override("separation", SEPARATION);
     build_character_window(scenes);
     build_equipment_window(scenes);
-    for (FramedPanel* window : {character_window_, equipment_window_})
+    // The two windows share the bar's height, so neither shrinks to a bare frame while it waits for its contents.
+    for (FramedPanel* window : {character_window_, equipment_window_}) {
+        window->set_v_size_flags(eng::SIZE_EXPAND_FILL);
         theme_.apply_state(*window, ThemeManager::INACTIVE);
+    }
 
     SignalBus& bus = game_.signal_bus();
     bus.main_ui_window_focus.connect([this](Window w) { on_main_ui_window_focus(w); }, this);

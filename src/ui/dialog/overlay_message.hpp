@@ -30,7 +30,7 @@ public:
     // ---- layout (canvas pixels) -------------------------------------------------------------------
     static constexpr const char* WINDOW_PICTURE = "UI/OverlayMessage/dialog_frame.png";
     static constexpr const char* CLOSE_PICTURE = "UI/OverlayMessage/close_button.png";
-    static constexpr float WINDOW_WIDTH = 960;
+    static constexpr float WINDOW_WIDTH = 896;  // centred on the canvas, it stays inside the map window
     static constexpr float WINDOW_PATCH = 16;
     static constexpr float WINDOW_MARGIN = 40;
     static constexpr int CONTENT_SEPARATION = 20;

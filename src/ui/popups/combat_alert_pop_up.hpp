@@ -17,9 +17,9 @@ class ThemeManager;
 
 class CombatAlertPopUp final : public eng::Control {
 public:
-    // The hero stands in the middle of the map view (1188, 540 on the canvas): the arrow's tip
+    // The hero stands in the middle of the map view (948, 540 on the canvas): the arrow's tip
     // points just above its head.
-    static constexpr eng::Vec2 WRAPPER_POSITION{1128, 390};
+    static constexpr eng::Vec2 WRAPPER_POSITION{888, 390};
     static constexpr eng::Vec2 WINDOW_SIZE{120, 96};
     static constexpr eng::Vec2 MARK_SIZE{24, 48};
     static constexpr std::string_view MARK_PICTURE = "UI/CombatAlert/alert_mark.png";

@@ -27,7 +27,7 @@ class ThemeManager;
 class NewEnemyOverlay final : public eng::Control {
 public:
     // Over the middle of the map view.
-    static constexpr eng::Vec2 WRAPPER_POSITION{888, 240};
+    static constexpr eng::Vec2 WRAPPER_POSITION{648, 240};
     static constexpr eng::Vec2 WINDOW_SIZE{600, 600};
     static constexpr float PADDING = 36;
     static constexpr float NAME_HEIGHT = 56;

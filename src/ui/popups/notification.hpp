@@ -18,7 +18,7 @@ class ThemeManager;
 class Notification final : public eng::Control {
 public:
     // At rest at the top of the map view, in the middle.
-    static constexpr eng::Vec2 WRAPPER_POSITION{868, 48};
+    static constexpr eng::Vec2 WRAPPER_POSITION{628, 48};
     static constexpr eng::Vec2 WINDOW_SIZE{640, 128};
     static constexpr float PADDING = 24;
     static constexpr int FONT_SIZE = 28;

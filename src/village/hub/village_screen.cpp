@@ -15,6 +15,7 @@
 #include "dungeon/hero/hero_actor.hpp"
 #include "dungeon/interaction/interact_component.hpp"
 #include "dungeon/main_game_screen.hpp"
+#include "engine/canvas.hpp"
 #include "engine/label.hpp"
 #include "engine/material.hpp"
 #include "engine/scene_tree.hpp"
@@ -108,6 +109,9 @@ VillageScreen::VillageScreen(Game& game, ThemeManager& theme, const SceneCatalog
     build_walkers();
     hero_ = add<HeroActor>(game, grid_, Screen::VILLAGE);
     hero_->set_position(tile_centre(HERO_ARRIVAL));
+    // The village is wider than the map view: the view follows the hero, kept on the drawn ground.
+    camera_ = hero_->add<eng::Camera2D>("VillageCamera");
+    camera_->set_limits(0, 0, static_cast<float>(MAP_TILES.x) * TILE, static_cast<float>(MAP_TILES.y) * TILE);
 }
 
 VillageScreen::~VillageScreen() {
@@ -267,6 +271,7 @@ void VillageScreen::take_dim_material() {
 // ---- arrival -----------------------------------------------------------------------------------------
 
 void VillageScreen::ready() {
+    camera_->make_current();
     take_dim_material();
     // The way back stands only while a portal trip keeps the floor.
     if (!floor_kept()) {

@@ -18,6 +18,7 @@
 #include "floor/master_grid_manager.hpp"
 
 namespace eng {
+class Camera2D;
 class Material;
 class Sprite;
 class Tween;
@@ -104,6 +105,7 @@ private:
     std::shared_ptr<eng::Material> material_;  // the dimmed picture's
     std::shared_ptr<eng::Tween> dim_tween_;
     HeroActor* hero_ = nullptr;
+    eng::Camera2D* camera_ = nullptr;
     VillageExit* embark_exit_ = nullptr;
     VillageExit* return_exit_ = nullptr;
     eng::Node2D* buildings_ = nullptr;

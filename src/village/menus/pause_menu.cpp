@@ -31,7 +31,7 @@ constexpr eng::Color DIM{0, 0, 0, 0.6f};
 constexpr eng::Vec2 WINDOW_POSITION{560, 90};
 constexpr eng::Vec2 WINDOW_SIZE{800, 900};
 constexpr eng::Vec2 PRIVACY_POSITION{1400, 90};
-constexpr eng::Vec2 PRIVACY_SIZE{480, 420};
+constexpr eng::Vec2 PRIVACY_SIZE{480, 280};  // its three buttons, the store page's hidden without one
 constexpr eng::Vec2 PRIVACY_INFO_POSITION{1400, 530};
 constexpr eng::Vec2 PRIVACY_INFO_SIZE{480, 460};
 constexpr float INNER = 32;
