@@ -92,8 +92,8 @@ TEST(ItemBag, AHoverOnTheDeathScreenShowsNothing) {
     EXPECT_FALSE(w.fly_out->is_visible());
 }
 
-// Each count yellow above 0 and magenta at 0, following the hero's consumables; the ITEMS window's
-// focus and the pointer open an entry's fly-out.
+// Each count yellow above 0 and magenta at 0, following the hero's consumables (the entries' fly-outs
+// are played on the main game screen, with the side bar).
 TEST(ConsumablesPanel, CountsTurnMagentaAtZeroAndYellowAbove) {
     LootWorld w;
     auto* panel = w.add<game::ConsumablesPanel>("UI/SideBar/item_panel");
@@ -136,21 +136,9 @@ TEST(ConsumablesPanel, CountsTurnMagentaAtZeroAndYellowAbove) {
     w.bus().main_ui_window_focus.emit(game::GlobalEnums::MainUIwindow::ITEMS);
     EXPECT_TRUE(panel->entry(Kind::BASIC_KEY).panel->has_focus());
     EXPECT_EQ(w.manager().current_esc_state, game::GameState::ESCState::WINDOW);
-    game::FlyoutPanel& key_flyout = *panel->entry(Kind::BASIC_KEY).panel->flyout();
-    EXPECT_TRUE(key_flyout.is_visible());
-    EXPECT_TRUE(key_flyout.find_child("BasicKeyFlyOutFooter")->is_inside_tree());
-    EXPECT_EQ(static_cast<eng::Label*>(key_flyout.find_child("Name"))->text_key(), "consumable_key_name");
     w.bus().main_ui_window_focus.emit(game::GlobalEnums::MainUIwindow::DUNGEON);
     EXPECT_FALSE(panel->entry(Kind::BASIC_KEY).panel->has_focus());
     EXPECT_EQ(panel->entry(Kind::BASIC_KEY).panel->focus_mode(), eng::FocusMode::NONE);
-    EXPECT_FALSE(key_flyout.is_visible());
-    // The pointer opens an entry's fly-out without its key hint.
-    game::SideBarPanel& potion = *panel->entry(Kind::HEALING_POTION).panel;
-    potion.mouse_entered.emit();
-    EXPECT_TRUE(potion.flyout()->is_visible());
-    EXPECT_FALSE(potion.footer()->is_visible());
-    potion.mouse_exited.emit();
-    EXPECT_FALSE(potion.flyout()->is_visible());
 
     // The grid fades in over half a second in quarter steps.
     w.bus().set_character_panel_info_visible.emit(true);
