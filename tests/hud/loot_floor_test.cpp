@@ -7,6 +7,7 @@
 #include "dungeon/interaction/interact_component.hpp"
 #include "dungeon/object_world.hpp"
 #include "dungeon/objects/usable_objects.hpp"
+#include "engine/canvas.hpp"
 #include "hud/loot/open_chest_window.hpp"
 
 namespace {
@@ -23,6 +24,11 @@ TEST(ChestOnAFloor, OpensTheLootWindowAndTheTakenItemGoesToTheBag) {
     ASSERT_TRUE(chest->interact_component()->used());
     game::OpenChestWindow* window = w.open_chest_window();
     ASSERT_NE(window, nullptr);
+    // Drawn over the map window's layer, not under it.
+    const eng::CanvasLayer* layer = nullptr;
+    for (eng::Node* n = window->parent(); n && !layer; n = n->parent()) layer = dynamic_cast<eng::CanvasLayer*>(n);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(layer->layer(), 1);
     EXPECT_EQ(w.state(), game::GameState::State::LOOT);
     ASSERT_TRUE(window->offer_button(0)->has_focus());
     w.driver->run_for(w.game().c_pan().overlay_woosh_duration + 0.1);

@@ -17,6 +17,7 @@
 #include "core/wallet.hpp"
 #include "dungeon/interaction/interact_component.hpp"
 #include "dungeon/interaction/object_randomizer.hpp"
+#include "dungeon/overlay_canvas/overlay_canvas_layer.hpp"
 #include "engine/console.hpp"
 #include "engine/random.hpp"
 #include "floor/map_markers.hpp"
@@ -86,10 +87,15 @@ void Chest::_interact() {
     game_.signal_bus().log_event.emit(noun("Opened a ", "chest"));
     game_.audio().play_sfx(SfxSlot::INTERACT_CHEST);
     std::unique_ptr<eng::Node> window = chest_window_.instantiate();
-    eng::Node* scene_root = this;
-    while (scene_root->parent() && !scene_root->is_scene_root()) scene_root = scene_root->parent();
+    // On the screen's overlay canvas, over the map window and its panels (under the scene root
+    // itself the game layer would cover it); the scene root where no canvas stands.
+    eng::Node* host = game_.tree().get_first_node_in_group(std::string(OverlayCanvasLayer::GROUP));
+    if (!host) {
+        host = this;
+        while (host->parent() && !host->is_scene_root()) host = host->parent();
+    }
     if (auto* loot = dynamic_cast<ChestLootWindow*>(window.get())) {
-        scene_root->add_child(std::move(window));
+        host->add_child(std::move(window));
         loot->prepare_open_chest(rarity);
     }
     rare_sprite_->hide();
