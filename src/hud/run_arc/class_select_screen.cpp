@@ -81,15 +81,8 @@ ClassSelectScreen::ClassSelectScreen(Game& game, ThemeManager& theme)
 }
 
 void ClassSelectScreen::build() {
-    auto* centre = add<eng::CenterContainer>("Centre");
-    centre->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    centre->set_mouse_filter(eng::MouseFilter::IGNORE);
-    window_ = centre->add<FramePanel>("Window", WINDOW_PICTURE, WINDOW_PATCH, WINDOW_MARGIN);
-    window_->set_custom_minimum_size({WINDOW_WIDTH, 0});
-    window_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* contents = window_->add<eng::VBoxContainer>("Contents");
-    contents->set_mouse_filter(eng::MouseFilter::IGNORE);
-    contents->add_theme_constant_override("separation", 20);
+    const auto [window, contents] = run_arc::add_framed_window(*run_arc::add_centre(*this), WINDOW_WIDTH, 20);
+    window_ = window;
     auto* title = add_label(*contents, "Title", TITLE_FONT_SIZE, YELLOW);
     title->set_horizontal_alignment(eng::HAlign::CENTER);
     title->set_text_key("class_select_title");
@@ -115,7 +108,7 @@ void ClassSelectScreen::build() {
     lower->add_theme_constant_override("separation", 48);
     auto* panels = lower->add<eng::VBoxContainer>("ClassPanels");
     panels->set_mouse_filter(eng::MouseFilter::IGNORE);
-    panels->set_custom_minimum_size({(WINDOW_WIDTH - 2 * WINDOW_MARGIN) / 2, 0});
+    panels->set_custom_minimum_size({(WINDOW_WIDTH - 2 * run_arc::WINDOW_MARGIN) / 2, 0});
     knight_desc_ = panels->add<ClassDescription>(game_, true);
     auto* locked = panels->add<eng::VBoxContainer>("ClassLocked");
     locked->set_mouse_filter(eng::MouseFilter::IGNORE);
@@ -127,7 +120,7 @@ void ClassSelectScreen::build() {
 
     auto* origin = lower->add<eng::VBoxContainer>("Origin");
     origin->set_mouse_filter(eng::MouseFilter::IGNORE);
-    origin->set_custom_minimum_size({(WINDOW_WIDTH - 2 * WINDOW_MARGIN) / 2 - 48, 0});
+    origin->set_custom_minimum_size({(WINDOW_WIDTH - 2 * run_arc::WINDOW_MARGIN) / 2 - 48, 0});
     add_label(*origin, "OriginCaption", TEXT_FONT_SIZE, CYAN)->set_text_key("class_select_origin");
     origin_name_ = add_label(*origin, "OriginName", TITLE_FONT_SIZE, YELLOW);
     origin_desc_ = add_label(*origin, "OriginDesc", TEXT_FONT_SIZE, CYAN, ClassDescription::TEXT_WIDTH);

@@ -50,12 +50,9 @@ class ClassSelectScreen final : public eng::Control {
 public:
     static constexpr std::array<bool, 5> UNLOCKED{true, false, false, false, false};
     static constexpr std::string_view CARD_GROUP = "class_button";
-    static constexpr const char* WINDOW_PICTURE = "UI/OverlayMessage/dialog_frame.png";
     static constexpr const char* KNIGHT_PICTURE = "UI/ClassSelect/class_knight.png";
     static constexpr const char* HIDDEN_CLASS_PICTURE = "UI/ClassSelect/class_hidden.png";
     static constexpr float WINDOW_WIDTH = 1400;
-    static constexpr float WINDOW_PATCH = 16;
-    static constexpr float WINDOW_MARGIN = 40;
     static constexpr int TITLE_FONT_SIZE = 40;
     static constexpr int TEXT_FONT_SIZE = 28;
     // The tints of a focused card and of the others.

@@ -77,15 +77,8 @@ DeathSummaryOverlay::DeathSummaryOverlay(Game& game, ThemeManager& theme)
 }
 
 void DeathSummaryOverlay::build() {
-    auto* centre = add<eng::CenterContainer>("Centre");
-    centre->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    centre->set_mouse_filter(eng::MouseFilter::IGNORE);
-    window_ = centre->add<FramePanel>("Window", WINDOW_PICTURE, WINDOW_PATCH, WINDOW_MARGIN);
-    window_->set_custom_minimum_size({WINDOW_WIDTH, 0});
-    window_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* contents = window_->add<eng::VBoxContainer>("Contents");
-    contents->set_mouse_filter(eng::MouseFilter::IGNORE);
-    contents->add_theme_constant_override("separation", 16);
+    const auto [window, contents] = run_arc::add_framed_window(*run_arc::add_centre(*this), WINDOW_WIDTH, 16);
+    window_ = window;
 
     auto* head = contents->add<eng::HBoxContainer>("Head");
     head->set_mouse_filter(eng::MouseFilter::IGNORE);
@@ -95,7 +88,7 @@ void DeathSummaryOverlay::build() {
     skull->set_mouse_filter(eng::MouseFilter::IGNORE);
     auto* lead = add_label(*head, "DeathSummaryLabel", TITLE_FONT_SIZE, YELLOW);
     lead->set_autowrap(true);
-    lead->set_custom_minimum_size({WINDOW_WIDTH - 2 * WINDOW_MARGIN - 2 * CLOSE_SIDE - 64, 0});
+    lead->set_custom_minimum_size({WINDOW_WIDTH - 2 * run_arc::WINDOW_MARGIN - 2 * CLOSE_SIDE - 64, 0});
     auto* close = head->add<eng::TextureButton>("CloseButton");
     close->set_texture(eng::ButtonState::NORMAL, CLOSE_PICTURE, {{0, 0}, {CLOSE_SIDE, CLOSE_SIDE}});
     close->set_texture(eng::ButtonState::HOVER, CLOSE_PICTURE, {{CLOSE_SIDE, 0}, {CLOSE_SIDE, CLOSE_SIDE}});

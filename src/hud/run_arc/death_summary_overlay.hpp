@@ -29,12 +29,9 @@ class ThemeManager;
 
 class DeathSummaryOverlay final : public eng::Control {
 public:
-    static constexpr const char* WINDOW_PICTURE = "UI/OverlayMessage/dialog_frame.png";
     static constexpr const char* CLOSE_PICTURE = "UI/OverlayMessage/close_button.png";
     static constexpr const char* SKULL_PICTURE = "UI/DeathSummaryOverlay/death_skull.png";
     static constexpr float WINDOW_WIDTH = 1040;
-    static constexpr float WINDOW_PATCH = 16;
-    static constexpr float WINDOW_MARGIN = 40;
     static constexpr float CLOSE_SIDE = 36;
     static constexpr int TITLE_FONT_SIZE = 36;
     static constexpr int FIGURE_FONT_SIZE = 30;

@@ -59,18 +59,11 @@ RewardReveal::RewardReveal(Game& game, ThemeManager& theme)
 }
 
 void RewardReveal::build() {
-    auto* centre = add<eng::CenterContainer>("Centre");
-    centre->set_anchors_and_offsets_preset(eng::LayoutPreset::FULL_RECT);
-    centre->set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* column = centre->add<eng::VBoxContainer>("Column");
+    auto* column = run_arc::add_centre(*this)->add<eng::VBoxContainer>("Column");
     column->set_mouse_filter(eng::MouseFilter::IGNORE);
     column->add_theme_constant_override("separation", 16);
-    window_ = column->add<FramePanel>("Window", WINDOW_PICTURE, WINDOW_PATCH, WINDOW_MARGIN);
-    window_->set_custom_minimum_size({WINDOW_WIDTH, 0});
-    window_->set_mouse_filter(eng::MouseFilter::IGNORE);
-    auto* contents = window_->add<eng::VBoxContainer>("Contents");
-    contents->set_mouse_filter(eng::MouseFilter::IGNORE);
-    contents->add_theme_constant_override("separation", 12);
+    const auto [window, contents] = run_arc::add_framed_window(*column, WINDOW_WIDTH, 12);
+    window_ = window;
     header_ = add_centred(*contents, "HeaderLabel", HEADER_FONT_SIZE, run_arc::YELLOW);
     message_title_ = add_centred(*contents, "MessageTitle", TEXT_FONT_SIZE, run_arc::YELLOW);
     message_title_->set_text_key("reward_reveal_title");
@@ -87,7 +80,7 @@ void RewardReveal::build() {
     chest_->play(OPEN_ANIMATION);
     chest_->stop();
     // The chest below; the item's picture, under its cover, above it, as if lifted out.
-    const float stage_width = WINDOW_WIDTH - 2 * WINDOW_MARGIN;
+    const float stage_width = WINDOW_WIDTH - 2 * run_arc::WINDOW_MARGIN;
     chest_->set_position({stage_width / 2, STAGE_HEIGHT - CHEST_HALF_HEIGHT});
     auto* picture_box = stage->add<eng::CenterContainer>("PictureBox");
     picture_box->set_rect({{0, 0}, {stage_width, PICTURE_HEIGHT}});

@@ -32,13 +32,10 @@ class RewardReveal final : public eng::Control {
 public:
     enum class State { PROMPT, ANIMATING, REVEALED };
 
-    static constexpr const char* WINDOW_PICTURE = "UI/OverlayMessage/dialog_frame.png";
     static constexpr const char* CHEST_PICTURE = "UI/Quests/reward_chest.png";
     static constexpr const char* COVER_PICTURE = "UI/Quests/reward_cover.png";
     static constexpr const char* OPEN_ANIMATION = "open";
     static constexpr float WINDOW_WIDTH = 880;
-    static constexpr float WINDOW_PATCH = 16;
-    static constexpr float WINDOW_MARGIN = 40;
     static constexpr float STAGE_HEIGHT = 260;
     static constexpr float PICTURE_HEIGHT = 110;
     static constexpr float CHEST_HALF_HEIGHT = 68;
