@@ -124,7 +124,7 @@ InstantFight InstantBatchRunner::fight(const FightSetup& setup, std::uint64_t se
     const int hero_start = hero->current_battle_stats->current_hp;
     const int foe_start = foe->current_battle_stats->current_hp;
     eng::SceneTree& tree = game_.tree();
-    for (int frame = 0; frame < MAX_FRAMES && !presenter.finished(); ++frame) tree.step(FRAME);
+    for (int frame = 0; frame < MAX_FRAMES && !presenter.finished(); ++frame) tree.step_tasks(FRAME);
     record.result = presenter.result();
     record.rounds = presenter.rounds();
     record.damage_dealt = std::max(0, foe_start - foe->current_battle_stats->current_hp);
@@ -132,7 +132,7 @@ InstantFight InstantBatchRunner::fight(const FightSetup& setup, std::uint64_t se
     record.light_at_end = game_.torchlight().current_torchlight();
     // A won battle's manager has queued itself to go; close() queues one that has not.
     presenter.close();
-    tree.step(FRAME);
+    tree.step_tasks(FRAME);
     return record;
 }
 

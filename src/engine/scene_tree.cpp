@@ -269,12 +269,16 @@ void SceneTree::free_queued() {
     }
 }
 
-void SceneTree::step(double delta) {
+void SceneTree::advance_clock(double delta) {
     if (delta < 0) delta = 0;
     ++frame_;
     time_always_ += delta;
     if (!paused_) time_pausable_ += delta;
+}
 
+void SceneTree::step(double delta) {
+    if (delta < 0) delta = 0;
+    advance_clock(delta);
     input_->begin_frame();
 
     physics_accum_ += delta;
@@ -291,6 +295,13 @@ void SceneTree::step(double delta) {
     reap_cancelled_tasks();
     gui_->update_layout();
     if (on_draw) on_draw();
+}
+
+void SceneTree::step_tasks(double delta) {
+    advance_clock(delta);
+    scheduler_.run_due(time_always_, time_pausable_);
+    free_queued();
+    reap_cancelled_tasks();
 }
 
 void SceneTree::run(Clock& clock, const std::function<bool()>& keep_going) {

@@ -66,6 +66,10 @@ public:
 
     // Runs one frame of `delta` seconds.
     void step(double delta);
+    // A frame for a tree that nothing watches or touches: time passes, due tasks run and queued nodes
+    // go, but no input, physics, per-frame node work, layout or drawing happens. Headless batch work
+    // that only awaits (instant battles) runs on it.
+    void step_tasks(double delta);
     // Runs frames from `clock` until `keep_going` returns false (checked before each frame).
     void run(Clock& clock, const std::function<bool()>& keep_going);
 
@@ -135,6 +139,7 @@ private:
     void process_nodes(double dt);
     void advance_updatables(double dt);
     void free_queued();
+    void advance_clock(double delta);
 
     std::unique_ptr<Node> root_;
     std::unique_ptr<Input> input_;

@@ -49,6 +49,23 @@ TEST(FrameLoop, PhasesRunInOrder) {
     tree.remove_updatable(&u);
 }
 
+// A tasks-only frame passes time and runs the due tasks and the frees, and nothing else.
+TEST(FrameLoop, TasksOnlyFramesRunNoNodeWork) {
+    g_log.clear();
+    SceneTree tree;
+    auto* n = tree.root()->add<Phases>("P");
+    Updatable u;
+    tree.add_updatable(&u);
+    tree.on_draw = [] { g_log.push_back("draw"); };
+    auto t = task_step();
+    n->queue_free();
+    tree.step_tasks(PHYSICS_DT);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"task", "free"}));
+    EXPECT_EQ(tree.frame(), 1u);
+    EXPECT_DOUBLE_EQ(tree.time(), PHYSICS_DT);
+    tree.remove_updatable(&u);
+}
+
 TEST(FrameLoop, FixedPhysicsTicksFollowFrameTime) {
     SceneTree tree;
     auto* n = tree.root()->add<Phases>("P");
