@@ -71,12 +71,24 @@ void Ability::set_level(int item_level) {
     const auto i = static_cast<std::size_t>(level_index(item_level));
     effect_amount = i < effect_amounts.size() ? effect_amounts[i] : 0;
     proc_chance = i < proc_chances.size() ? proc_chances[i] : 1.0;
-    const std::uint64_t revision = eng::TranslationService::global().revision();
-    if (built_desc_.revision == revision && built_desc_.amount == effect_amount && built_desc_.chance == proc_chance &&
-        built_desc_.length == description.size())
-        return;
-    generate_desc();
-    built_desc_ = {effect_amount, proc_chance, revision, description.size()};
+}
+
+Ability::DescriptionKey Ability::current_desc_key() const {
+    return {true, effect_amount, proc_chance, eng::TranslationService::global().revision()};
+}
+
+const std::string& Ability::current_description() {
+    const DescriptionKey now = current_desc_key();
+    if (built_desc_ != now) {
+        generate_desc();
+        built_desc_ = now;
+    }
+    return description;
+}
+
+void Ability::set_description(std::string text) {
+    description = std::move(text);
+    built_desc_ = current_desc_key();
 }
 
 int Ability::get_effect_amount_at_level(int target_level) const {
@@ -265,7 +277,7 @@ std::string Ability::generate_upgrade_desc(int current_amount, int next_amount, 
                                            double next_chance) {
     description = build_desc(format_transition(current_amount, next_amount),
                              format_chance_transition(current_chance, next_chance));
-    built_desc_.revision = 0;
+    built_desc_ = {};
     return description;
 }
 

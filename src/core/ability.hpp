@@ -34,8 +34,7 @@ public:
     ~Ability() override = default;
 
     // ---- authored fields (carried by clone)
-    std::string name;         // translation key or plain word; also the name of the battle buffs it makes
-    std::string description;  // rebuilt by the description builders
+    std::string name;  // translation key or plain word; also the name of the battle buffs it makes
     GlobalEnums::CombatTrigger trigger = GlobalEnums::CombatTrigger::TURN_START;
     GlobalEnums::CombatEffect effect = GlobalEnums::CombatEffect::HEAL_HP;
     bool unique_effect = false;        // passed to the battle buffs the generic proc makes
@@ -56,9 +55,7 @@ public:
     // The level index of an item level: level - 1 limited to 0 .. 9.
     static int level_index(int item_level);
 
-    // Stores the level, reads the amount and chance of its index (0 and 1.0 past the end of a list)
-    // and rebuilds the description. Every proc calls it, so the text is only rebuilt when what it is
-    // made of changed: the amount, the chance, the locale, or the text itself since it was built.
+    // Stores the level and reads the amount and chance of its index (0 and 1.0 past the end of a list).
     void set_level(int item_level);
     // The amount set_level(target_level) would set, changing nothing.
     int get_effect_amount_at_level(int target_level) const;
@@ -67,9 +64,31 @@ public:
     // failed roll stops it; otherwise one effect is queued on the effect queue.
     virtual void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character);
     // Whether try_proc can do anything for this trigger. Items ask it first, so the many triggers an
-    // ability does not answer cost no call: a derived ability that answers another trigger than its
-    // authored one, or none, says so here.
-    virtual bool hears(GlobalEnums::CombatTrigger current_trigger) const { return current_trigger == trigger; }
+    // ability does not answer cost no call; it is asked for every item at every trigger, so it is no
+    // virtual call: a derived ability that answers another trigger than its authored one, or none,
+    // says so once in its constructor (set_hearing).
+    bool hears(GlobalEnums::CombatTrigger current_trigger) const {
+        switch (hearing_) {
+            case Hearing::AUTHORED_TRIGGER:
+                return current_trigger == trigger;
+            case Hearing::TURN_START:
+                return current_trigger == GlobalEnums::CombatTrigger::TURN_START;
+            case Hearing::EVERY_TRIGGER:
+                return true;
+            case Hearing::NOTHING:
+                return false;
+        }
+        return false;
+    }
+
+    // The text shown on item cards, built when first read after what it is made of changed (the amount,
+    // the chance, the locale): every proc sets the level, and most abilities are never shown, so the
+    // text is not built there.
+    const std::string& current_description();
+    // Puts a text in place of the built one, kept until what the built one is made of changes.
+    void set_description(std::string text);
+    // The text as it stands, unbuilt: the record's own text until the first build.
+    const std::string& stored_description() const { return description; }
 
     // Sets `description` from the current amount and chance.
     virtual void generate_desc();
@@ -106,6 +125,11 @@ public:
     virtual bool read_authored(const Json& data, std::string_view source);
 
 protected:
+    enum class Hearing : std::uint8_t { AUTHORED_TRIGGER, TURN_START, EVERY_TRIGGER, NOTHING };
+    void set_hearing(Hearing hearing) { hearing_ = hearing; }
+
+    std::string description;  // written by the description builders; read through current_description()
+
     // The base's part of read_authored; `own_keys` are the keys a derived class reads itself.
     bool read_base_fields(const Json& data, std::string_view source, std::span<const std::string_view> own_keys);
     // Copies the authored fields of `other` into this fresh instance. Derived abilities with authored
@@ -113,15 +137,17 @@ protected:
     virtual void copy_authored_from(const Ability& other);
 
 private:
-    // What the description last built by set_level was made of (revision 0: never built). The base
-    // upgrade form, which stores its text, clears it.
+    // What `description` was last built of. The base upgrade form, which stores its text, clears it.
     struct DescriptionKey {
+        bool built = false;
         int amount = 0;
         double chance = 0.0;
         std::uint64_t revision = 0;
-        std::size_t length = 0;  // a text written over by other code is rebuilt
+        bool operator==(const DescriptionKey&) const = default;
     };
+    DescriptionKey current_desc_key() const;
     DescriptionKey built_desc_;
+    Hearing hearing_ = Hearing::AUTHORED_TRIGGER;
 };
 
 // Makes the instance of a derived ability by class name, for authored records that name one.

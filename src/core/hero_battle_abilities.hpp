@@ -38,11 +38,10 @@ public:
     static constexpr std::string_view INFO_SOURCE = "Bloodlet";
     int hp_cost = 2;
 
-    void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character) override;
     // Bleeds at every turn start, whatever its authored trigger.
-    bool hears(GlobalEnums::CombatTrigger current_trigger) const override {
-        return current_trigger == GlobalEnums::CombatTrigger::TURN_START;
-    }
+    BloodletAbility() { set_hearing(Hearing::TURN_START); }
+
+    void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character) override;
     void generate_desc() override;
     std::string generate_upgrade_desc(int current_amount, int next_amount, double current_chance = 1.0,
                                       double next_chance = 1.0) override;

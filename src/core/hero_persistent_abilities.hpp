@@ -30,8 +30,8 @@ void register_hero_persistent_ability_classes();
 class PersistentAbility : public Ability {
 public:
     // Does nothing: these abilities act on bus events, not on combat triggers.
+    PersistentAbility() { set_hearing(Hearing::NOTHING); }
     void try_proc(GlobalEnums::CombatTrigger, Character*) override {}
-    bool hears(GlobalEnums::CombatTrigger) const override { return false; }
     // Unsubscribes, then reset(): what a class keeps goes with its item.
     void on_unequipped() override;
     // Clears what the class keeps (its counter, its buffs); the default keeps nothing.
@@ -220,6 +220,9 @@ public:
     static constexpr std::string_view DISPLAY_NAME = "class_knight_name";
     static constexpr int MAX_ATTACK = 2;
 
+    // The generic proc answers its authored trigger, unlike the other persistent abilities.
+    KnightAbility1() { set_hearing(Hearing::AUTHORED_TRIGGER); }
+
     void on_equipped() override;
     void on_stats_changed(Character* character, const Dict& stats, const Dict& old_stats);
     // Adds the unique buff; refused (no recalculation) while one is held.
@@ -230,7 +233,6 @@ public:
     void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character) override {
         Ability::try_proc(current_trigger, character);
     }
-    bool hears(GlobalEnums::CombatTrigger current_trigger) const override { return Ability::hears(current_trigger); }
 };
 
 // Max health of the amount in light, minus the amount in the dark.
@@ -243,9 +245,9 @@ public:
     void on_tier_changed(TorchlightTier tier);
     void reset() override;
 
-
 private:
     void apply_for_light();
+
 protected:
     std::string amount_text(std::string amount) const override;
 };

@@ -172,47 +172,47 @@ TEST(AbilityText, DescriptionsFromTheTranslationKeys) {
     a.effect = CombatEffect::HEAL_HP;
     a.set_level(1);
     // The plain form always highlights the chance.
-    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]28%[/color]|to|restore|[color=YELLOW]2[/color]|HP");
+    EXPECT_EQ(a.current_description(), "Turn start|[color=YELLOW]28%[/color]|to|restore|[color=YELLOW]2[/color]|HP");
 
     EXPECT_EQ(a.generate_upgrade_desc(2, 3, 0.29, 0.5),
               "Turn start|28% → [color=YELLOW]50%[/color]|to|restore|2 → [color=YELLOW]3[/color]|HP");
     EXPECT_EQ(a.generate_upgrade_desc(3, 3, 0.5, 0.5), "Turn start|50%|to|restore|[color=YELLOW]3[/color]|HP");
-    EXPECT_EQ(a.description, "Turn start|50%|to|restore|[color=YELLOW]3[/color]|HP");
+    EXPECT_EQ(a.stored_description(), "Turn start|50%|to|restore|[color=YELLOW]3[/color]|HP");
 
     // A trigger outside the key table still fires, yet its text says "Sometimes".
     a.trigger = CombatTrigger::ON_DAMAGE_PREVENTED;
     a.effect = CombatEffect::GAIN_ARMOR;
     a.set_level(2);
-    EXPECT_EQ(a.description, "Sometimes|[color=YELLOW]50%[/color]|to|gain|[color=YELLOW]3[/color]|armor");
+    EXPECT_EQ(a.current_description(), "Sometimes|[color=YELLOW]50%[/color]|to|gain|[color=YELLOW]3[/color]|armor");
 }
 
-// Every proc refreshes the description, which is kept while what it is made of stays: a change of
+// The description is kept while what it is made of stays: a change of
 // level data, of locale texts, or a stored upgrade form each bring the plain text back.
 TEST(AbilityText, KeptDescriptionsFollowWhatTheyAreMadeOf) {
     PlainTexts texts;
     Ability a;
     give_levels(a, {2, 2, 4}, {0.5, 0.5, 0.5});
     a.set_level(1);
-    const std::string plain = a.description;
+    const std::string plain = a.current_description();
     a.set_level(2);  // same amount and chance
-    EXPECT_EQ(a.description, plain);
+    EXPECT_EQ(a.current_description(), plain);
     a.set_level(3);
-    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]4[/color]|HP");
+    EXPECT_EQ(a.current_description(), "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]4[/color]|HP");
 
     a.effect_amounts[2] = 5;  // level data changed in place
     a.set_level(3);
-    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]5[/color]|HP");
+    EXPECT_EQ(a.current_description(), "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]5[/color]|HP");
 
     (void)a.generate_upgrade_desc(5, 6, 0.5, 0.5);
     a.set_level(3);
-    EXPECT_EQ(a.description, "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]5[/color]|HP");
+    EXPECT_EQ(a.current_description(), "Turn start|[color=YELLOW]50%[/color]|to|restore|[color=YELLOW]5[/color]|HP");
 
     test::TempRes other;
     other.write("Translations/en.json", R"({"ability_generic_desc": "{amount} at {trigger}",
         "trigger_turn_start": "dawn"})");
     eng::TranslationService::global().set_folder(other.root() / "Translations");
     a.set_level(3);
-    EXPECT_EQ(a.description, "[color=YELLOW]5[/color] at dawn");
+    EXPECT_EQ(a.current_description(), "[color=YELLOW]5[/color] at dawn");
 }
 
 // ---- the generic proc --------------------------------------------------------------------
@@ -466,9 +466,9 @@ TEST(AbilityProc, AbilitiesSayWhichTriggersTheyAnswer) {
         {"CriticalHitAbility", CombatTrigger::ON_STRIKE, {}},
         {"BlackJetsAbility", CombatTrigger::TURN_START, {}},
     };
-    const std::vector<CombatTrigger> all = {CombatTrigger::TURN_START, CombatTrigger::ROUND_START,
+    const std::vector<CombatTrigger> all = {CombatTrigger::TURN_START,   CombatTrigger::ROUND_START,
                                             CombatTrigger::BATTLE_START, CombatTrigger::ON_STRIKE,
-                                            CombatTrigger::ON_KILL,     CombatTrigger::PRE_STRIKE};
+                                            CombatTrigger::ON_KILL,      CombatTrigger::PRE_STRIKE};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.class_name);
         auto ability = make_ability(c.class_name);

@@ -81,14 +81,15 @@ public:
     Log* log = nullptr;
     int counter = 0;  // runtime state a rebuild must reset
 
+    // It answers every trigger, so every dispatch reaches it.
+    RecordingAbility() { set_hearing(Hearing::EVERY_TRIGGER); }
+
     void try_proc(GlobalEnums::CombatTrigger current_trigger, Character* character) override {
         ++counter;
         if (log)
             log->push_back(fmt::format("{} {} {}", name, to_string(current_trigger),
                                        character && character->stats ? character->stats->name : "nobody"));
     }
-    // It answers every trigger, so every dispatch reaches it.
-    bool hears(GlobalEnums::CombatTrigger) const override { return true; }
     void on_equipped() override {
         if (log) log->push_back(name + " equipped");
     }

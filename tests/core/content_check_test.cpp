@@ -190,7 +190,7 @@ protected:
     void check_ability(const std::string& where, const Ability& ability) {
         EXPECT_FALSE(ability.name.empty()) << where << ": an ability has no name";
         expect_text(where, ability.name);
-        expect_text(where, ability.description);
+        expect_text(where, ability.stored_description());
     }
 
     fs::path root_;

@@ -460,20 +460,20 @@ TEST(EnemyAbilities, DescriptionsNameTheirNumbers) {
     for (const Row& row : rows) {
         auto ability = ring_ability(row.class_name, CombatTrigger::TURN_START, CombatEffect::INFO_ONLY, row.amounts);
         ability->set_level(1);
-        EXPECT_EQ(ability->description, row.text) << row.class_name;
+        EXPECT_EQ(ability->current_description(), row.text) << row.class_name;
     }
     // The mage rebuilds its text at every call, from level 1.
     auto mage = ring_ability("MageAbility", CombatTrigger::TURN_START, CombatEffect::INFO_ONLY, {4});
     mage->generate_desc();
-    EXPECT_EQ(mage->description, "At the start of each turn, gain [color=YELLOW]0[/color] Ward.");
+    EXPECT_EQ(mage->current_description(), "At the start of each turn, gain [color=YELLOW]0[/color] Ward.");
     mage->try_proc(CombatTrigger::ROUND_START, w.enemy.get());
-    EXPECT_EQ(mage->description, "At the start of each turn, gain [color=YELLOW]4[/color] Ward.");
+    EXPECT_EQ(mage->current_description(), "At the start of each turn, gain [color=YELLOW]4[/color] Ward.");
 
     // The mirror knight names the one stat it copies.
     w.rng->queue_randi_range({3, 0, 1});
     auto mirror = ring_ability("MirrorKnightAbility", CombatTrigger::BATTLE_START, CombatEffect::INFO_ONLY);
     mirror->generate_desc();
-    EXPECT_EQ(mirror->description, "Copies your [color=#C9D7E1]Speed[/color].");
+    EXPECT_EQ(mirror->current_description(), "Copies your [color=#C9D7E1]Speed[/color].");
     tr.set_locale(previous);
 }
 

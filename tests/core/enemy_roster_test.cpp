@@ -141,11 +141,8 @@ TEST(EnemyRoster, BossesDescribeTheirAbilityWhenMade) {
     for (EnemyKind kind : {EnemyKind::MAGE, EnemyKind::KNIGHT_COMMANDER, EnemyKind::LAST_QUEEN}) {
         auto boss = make_enemy(cache, kind);
         const auto& first = ring_of(*boss).abilities.front();
-        EXPECT_FALSE(first->description.empty()) << enemy_kind_info(kind).class_name;
+        EXPECT_FALSE(first->current_description().empty()) << enemy_kind_info(kind).class_name;
     }
-    // The others keep their ring's authored text until something levels it.
-    auto goblin = make_enemy(cache, EnemyKind::GOBLIN);
-    EXPECT_EQ(ring_of(*goblin).abilities.front()->description, "");
 }
 
 TEST(EnemyRoster, MissingContentIsReportedAndABlankNamedAfterTheKindStandsIn) {

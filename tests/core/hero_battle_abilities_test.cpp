@@ -616,11 +616,11 @@ TEST(HeroBattleAbilities, Descriptions) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.class_name);
         auto ability = hero_ability(row.class_name, CombatTrigger::TURN_START, 2, row.chance);
-        EXPECT_EQ(ability->description, row.text);
+        EXPECT_EQ(ability->current_description(), row.text);
         if (row.upgrade) {
-            const std::string before = ability->description;
+            const std::string before = ability->current_description();
             EXPECT_EQ(ability->generate_upgrade_desc(2, 3, 0.5, 0.8), row.upgrade);
-            EXPECT_EQ(ability->description, before) << "the upgrade text is returned, not stored";
+            EXPECT_EQ(ability->current_description(), before) << "the upgrade text is returned, not stored";
         }
     }
     auto bloodpact = hero_ability("BloodpactCondition", CombatTrigger::BATTLE_START, 2);

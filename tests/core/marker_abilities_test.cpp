@@ -57,12 +57,12 @@ TEST(MarkerAbilities, Descriptions) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.class_name);
         auto ability = marker(row.class_name, row.amount, row.chance);
-        EXPECT_EQ(ability->description, row.text);
+        EXPECT_EQ(ability->current_description(), row.text);
         const std::string upgrade =
             ability->generate_upgrade_desc(row.amount, row.amount + 2, row.chance, ability->proc_chances[1]);
         if (!row.upgrade.empty()) {
             EXPECT_EQ(upgrade, row.upgrade);
-            EXPECT_EQ(ability->description, row.text) << "the upgrade text is returned, not stored";
+            EXPECT_EQ(ability->current_description(), row.text) << "the upgrade text is returned, not stored";
         } else {
             EXPECT_EQ(upgrade, ability->build_desc(Ability::format_transition(row.amount, row.amount + 2),
                                                    Ability::format_chance_transition(row.chance, 0.5)));

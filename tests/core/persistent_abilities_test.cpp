@@ -960,14 +960,15 @@ TEST(PersistentAbilities, Descriptions) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.class_name);
         auto ability = persistent(row.class_name, {row.amount, row.amount + 2}, {row.chance, 0.5});
-        EXPECT_EQ(ability->description, row.text);
+        EXPECT_EQ(ability->current_description(), row.text);
         EXPECT_EQ(ability->generate_upgrade_desc(row.amount, row.amount + 2, row.chance, 0.5), row.upgrade);
-        EXPECT_EQ(ability->description, row.text) << "the upgrade text is returned, not stored";
+        EXPECT_EQ(ability->current_description(), row.text) << "the upgrade text is returned, not stored";
     }
 
     // The knight's ability keeps the generic texts.
     auto knight = persistent("KnightAbility1", {2, 2}, {1.0, 1.0});
-    EXPECT_EQ(knight->description, knight->build_desc(Ability::format_transition(2, 2), "[color=YELLOW]100%[/color]"));
+    EXPECT_EQ(knight->current_description(),
+              knight->build_desc(Ability::format_transition(2, 2), "[color=YELLOW]100%[/color]"));
 }
 
 // Through the hero's bag: adding the item equips its abilities, a level-up restarts them with the new

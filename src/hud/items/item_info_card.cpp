@@ -220,7 +220,7 @@ void ItemInfoCard::show_ability(int owned_level, bool upgrade_view) {
     const std::string description =
         upgrade_view ? ability.generate_upgrade_desc(amount_at(ability, owned_level), ability.effect_amount,
                                                      chance_at(ability, owned_level), ability.proc_chance)
-                     : translated(ability.description);
+                     : translated(ability.current_description());
     ability_description_->set_text(description);
     for (const HelpBox& help : help_boxes_)
         help.box->set_visible(description.find(eng::tr(help.condition_name_key)) != std::string::npos);

@@ -34,7 +34,7 @@ void ChestItemCard::on_mouse_entered() {
     set_theme_type_variation(HOVER_VARIATION);
     if (!the_item_) return;
     for (const auto& ability : the_item_->abilities)
-        if (ability) game_.signal_bus().item_ability_hover.emit(ability->name, ability->description);
+        if (ability) game_.signal_bus().item_ability_hover.emit(ability->name, ability->current_description());
 }
 
 void ChestItemCard::on_mouse_exited() {
