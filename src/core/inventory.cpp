@@ -53,6 +53,8 @@ bool Inventory::try_add_item(std::shared_ptr<Item> item) {
         if (GameManager* manager = combat_services().game_manager) manager->temp_item = std::move(item);
         return false;
     }
+    // A bag fills to its few slots: one allocation, not a growing series.
+    if (items.capacity() == 0) items.reserve(DEFAULT_MAX_ITEMS);
     items.push_back(item);
     item->on_equipped();
     if (SignalBus* b = bus()) b->inventory_updated.emit();

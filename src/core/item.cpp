@@ -173,7 +173,6 @@ void Item::build_abilities_from_templates() {
     for (const auto& ability_template : info.ability_templates) {
         if (!ability_template) continue;
         auto instance = ability_template->clone();
-        // A fresh clone has never built its text, so set_level builds it.
         instance->set_level(info.level);
         abilities.push_back(std::move(instance));
     }
@@ -286,15 +285,17 @@ void Item::on_heal() {
 }
 
 void Item::on_equipped() {
-    auto current = abilities;
-    for (const auto& ability : current)
-        if (ability) ability->on_equipped();
+    eng::SmallList<std::shared_ptr<Ability>, 4> current;  // one may change the list while it reacts
+    for (const auto& ability : abilities) current.push_back(ability);
+    for (std::size_t i = 0; i < current.size(); ++i)
+        if (current[i]) current[i]->on_equipped();
 }
 
 void Item::on_unequipped() {
-    auto current = abilities;
-    for (const auto& ability : current)
-        if (ability) ability->on_unequipped();
+    eng::SmallList<std::shared_ptr<Ability>, 4> current;
+    for (const auto& ability : abilities) current.push_back(ability);
+    for (std::size_t i = 0; i < current.size(); ++i)
+        if (current[i]) current[i]->on_unequipped();
 }
 
 // ---- authored records ------------------------------------------------------------------------
@@ -335,8 +336,12 @@ bool Item::from_json(Item& out, const Json& data, ResourceCache& cache, std::str
 }
 
 std::shared_ptr<Item> make_item(ResourceCache& cache, std::string_view path, int level) {
-    auto item = cache.copy<Item>(path);
-    if (item) item->set_stats_by_item_level(level);
+    const auto authored = cache.get<Item>(path);
+    if (!authored) return nullptr;
+    // Levelling rebuilds the abilities from the templates, so copying the authored ones would be lost work.
+    auto item = std::make_shared<Item>();
+    item->info = authored->info;
+    item->set_stats_by_item_level(level);
     return item;
 }
 
@@ -392,7 +397,6 @@ std::shared_ptr<Item> Item::from_item_record(const ItemRecord& record, ResourceC
             continue;
         }
         ability->set_level(item->created_on_floor);
-        ability->generate_desc();
         item->abilities.push_back(std::move(ability));
     }
     if (std::all_of(record.abilities.begin(), record.abilities.end(), [](const std::string& p) { return p.empty(); }))

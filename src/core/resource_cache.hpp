@@ -6,12 +6,12 @@
 // deep copy. Paths come from data and save files, so only the files found under res/ when the registry
 // was made are ever opened; anything else is reported and yields nullptr.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/json_fields.hpp"
 
@@ -59,9 +59,14 @@ private:
         std::shared_ptr<void> record;
     };
 
+    // Looked up by path for every item and enemy made, so hashed; never walked in order.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
     std::filesystem::path root_;
-    std::set<std::string, std::less<>> known_;
-    std::map<std::string, Entry, std::less<>> loaded_;
+    std::unordered_set<std::string, PathHash, std::equal_to<>> known_;
+    std::unordered_map<std::string, Entry, PathHash, std::equal_to<>> loaded_;
 };
 
 template <class T>

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-Object::Object() : life_(std::make_shared<char>(0)) {}
+Object::Object() = default;
 
 Object::~Object() {
     life_.reset();

@@ -15,8 +15,12 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Expires when the object is destroyed; signals hold it weakly.
-    std::weak_ptr<void> life_token() const { return life_; }
+    // Expires when the object is destroyed; signals hold it weakly. Made on the first ask: most objects
+    // (abilities, items' fighters) are never watched, and batches make thousands of them.
+    std::weak_ptr<void> life_token() const {
+        if (!life_) life_ = std::make_shared<char>(0);
+        return life_;
+    }
 
     // Destroys every task this object owns that has not finished. Their later code never runs.
     void cancel_owned_tasks();
@@ -27,7 +31,7 @@ private:
     void adopt_task(const std::shared_ptr<TaskCoreBase>& core);
     void release_task(TaskCoreBase* core);
 
-    std::shared_ptr<void> life_;
+    mutable std::shared_ptr<void> life_;
     std::vector<std::shared_ptr<TaskCoreBase>> tasks_;
 };
 

@@ -128,7 +128,7 @@ TEST(ItemInfoCard, TheAbilityShowsItsUpgradeTextAndConditionHelp) {
     EXPECT_EQ(card->info->text().front(), '"');
     for (const auto& help : card->help_boxes()) EXPECT_FALSE(help.box->is_visible());
 
-    idol->abilities.front()->description = "Applies " + eng::tr("cond_bleed_name") + " on a hit.";
+    idol->abilities.front()->set_description("Applies " + eng::tr("cond_bleed_name") + " on a hit.");
     card->setup_item_selection_info(idol, idol->info.level, false);
     EXPECT_TRUE(card->help_boxes()[0].box->is_visible());
     EXPECT_FALSE(card->help_boxes()[1].box->is_visible());
