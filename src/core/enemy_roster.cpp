@@ -145,7 +145,7 @@ Enemy::Enemy(ResourceCache& cache, EnemyKind kind) : kind_(kind) {
         // The battle screen names the first ability of the ring.
         eng::log_error(LOG, fmt::format("key item \"{}\" of {} holds no ability", ring_path, row.class_name));
     } else if (row.boss) {
-        ring->abilities.front()->generate_desc();
+        (void)ring->abilities.front()->current_description();  // a boss describes its ability when made
     }
     if (ring) inventory->try_add_item(std::move(ring));
 

@@ -284,18 +284,24 @@ void Item::on_heal() {
     proc_abilities(CombatTrigger::ON_HEAL);
 }
 
-void Item::on_equipped() {
-    eng::SmallList<std::shared_ptr<Ability>, 4> current;  // one may change the list while it reacts
-    for (const auto& ability : abilities) current.push_back(ability);
-    for (std::size_t i = 0; i < current.size(); ++i)
-        if (current[i]) current[i]->on_equipped();
-}
+namespace {
 
-void Item::on_unequipped() {
+// Calls the hook of every ability on a snapshot of the list: one may change the list while it reacts.
+void for_each_of(const std::vector<std::shared_ptr<Ability>>& abilities, void (Ability::*hook)()) {
     eng::SmallList<std::shared_ptr<Ability>, 4> current;
     for (const auto& ability : abilities) current.push_back(ability);
     for (std::size_t i = 0; i < current.size(); ++i)
-        if (current[i]) current[i]->on_unequipped();
+        if (current[i]) (current[i].get()->*hook)();
+}
+
+}  // namespace
+
+void Item::on_equipped() {
+    for_each_of(abilities, &Ability::on_equipped);
+}
+
+void Item::on_unequipped() {
+    for_each_of(abilities, &Ability::on_unequipped);
 }
 
 // ---- authored records ------------------------------------------------------------------------

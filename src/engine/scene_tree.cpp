@@ -269,16 +269,16 @@ void SceneTree::free_queued() {
     }
 }
 
-void SceneTree::advance_clock(double delta) {
+double SceneTree::advance_clock(double delta) {
     if (delta < 0) delta = 0;
     ++frame_;
     time_always_ += delta;
     if (!paused_) time_pausable_ += delta;
+    return delta;
 }
 
 void SceneTree::step(double delta) {
-    if (delta < 0) delta = 0;
-    advance_clock(delta);
+    delta = advance_clock(delta);
     input_->begin_frame();
 
     physics_accum_ += delta;

@@ -139,7 +139,8 @@ private:
     void process_nodes(double dt);
     void advance_updatables(double dt);
     void free_queued();
-    void advance_clock(double delta);
+    // Counts the frame and passes its time; returns the delta used (never negative).
+    double advance_clock(double delta);
 
     std::unique_ptr<Node> root_;
     std::unique_ptr<Input> input_;
