@@ -48,7 +48,17 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 struct GameBinary : ::testing::Test {
     TempDataDir dir;
 
+    // LeakSanitizer's own tracer now and then crashes while it stops a windowed game's many threads at
+    // exit: a fault of the tool, which reports no leak. Such a run is started once more; a leak it
+    // reports still fails the test.
     RunResult run(std::vector<std::string> args, EnvChanges env_changes = {}) {
+        RunResult r = run_once(args, env_changes);
+        if (r.err.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
+            r = run_once(args, env_changes);
+        return r;
+    }
+
+    RunResult run_once(std::vector<std::string> args, const EnvChanges& env_changes) {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string kv = *e;
