@@ -6,7 +6,7 @@ set -euo pipefail
 GAME_PKGS=(
   cmake ninja-build g++ pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
-  nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev libmimalloc-dev
   fonts-unifont fonts-noto-core fonts-noto-cjk
 )
 TEST_PKGS=(

@@ -35,7 +35,8 @@ constexpr std::array<StatKey, 5> ROW_KEYS{{
 constexpr std::array<std::string_view, 9> ITEM_KEYS{"record", "name",      "description",       "texture",  "rarity",
                                                     "levels", "max_level", "ability_templates", "abilities"};
 
-std::vector<std::shared_ptr<Ability>> clone_all(const std::vector<std::shared_ptr<Ability>>& from) {
+template <class A>
+std::vector<std::shared_ptr<Ability>> clone_all(const std::vector<std::shared_ptr<A>>& from) {
     std::vector<std::shared_ptr<Ability>> out;
     out.reserve(from.size());
     for (const auto& ability : from)
@@ -65,9 +66,10 @@ ItemLevelStats read_row(const Json& value, std::string_view field, RecordCheck& 
 }
 
 // A list of abilities, each a resource path of an ability record or an ability written in place.
-std::vector<std::shared_ptr<Ability>> read_abilities(const Json& list, std::string_view key, ResourceCache& cache,
-                                                     RecordCheck& check) {
-    std::vector<std::shared_ptr<Ability>> out;
+template <class A>
+std::vector<std::shared_ptr<A>> read_abilities(const Json& list, std::string_view key, ResourceCache& cache,
+                                               RecordCheck& check) {
+    std::vector<std::shared_ptr<A>> out;
     if (!list.is_array()) {
         check.error(key, "should be a list of ability paths or abilities; it keeps its default");
         return out;
@@ -112,7 +114,7 @@ ItemInfo::ItemInfo(const ItemInfo& other)
       description(other.description),
       texture(other.texture),
       rarity(other.rarity),
-      ability_templates(clone_all(other.ability_templates)),
+      ability_templates(other.ability_templates),
       levels(other.levels),
       max_level(other.max_level),
       resource_path(other.resource_path) {}
@@ -329,9 +331,9 @@ bool Item::from_json(Item& out, const Json& data, ResourceCache& cache, std::str
         }
     }
     if (const Json* templates = RecordCheck::find(data, "ability_templates"))
-        info.ability_templates = read_abilities(*templates, "ability_templates", cache, check);
+        info.ability_templates = read_abilities<const Ability>(*templates, "ability_templates", cache, check);
     if (const Json* authored = RecordCheck::find(data, "abilities"))
-        out.abilities = read_abilities(*authored, "abilities", cache, check);
+        out.abilities = read_abilities<Ability>(*authored, "abilities", cache, check);
 
     for (auto it = data.begin(); it != data.end(); ++it) {
         bool known = false;

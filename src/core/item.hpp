@@ -39,9 +39,10 @@ public:
     std::string description;  // translation key of the flavour line
     std::string texture;      // resource path of the image; "" for none
     GlobalEnums::ItemRarity rarity = GlobalEnums::ItemRarity::COMMON;
-    std::vector<std::shared_ptr<Ability>> ability_templates;  // never proc themselves
-    std::vector<ItemLevelStats> levels;                       // entry k: the stat row of level k + 1
-    int max_level = 1;  // replaced by the computed maximum whenever the item is levelled
+    // Authored and never changed: copies of the definition share them. They never proc themselves.
+    std::vector<std::shared_ptr<const Ability>> ability_templates;
+    std::vector<ItemLevelStats> levels;  // entry k: the stat row of level k + 1
+    int max_level = 1;                   // replaced by the computed maximum whenever the item is levelled
     // The resource path of the authored item this definition was read from; "" for a blank one.
     std::string resource_path;
 
@@ -50,8 +51,7 @@ public:
     int level = 1;
 
     ItemInfo() = default;
-    // A copy is a deep copy of the authored fields: its own template instances, runtime fields at their
-    // defaults.
+    // A copy carries the authored fields (sharing the templates) with the runtime fields at their defaults.
     ItemInfo(const ItemInfo& other);
     ItemInfo& operator=(const ItemInfo& other);
     ItemInfo(ItemInfo&&) noexcept = default;

@@ -144,7 +144,8 @@ TEST(ItemTriggers, EachHookPassesItsTriggerToEveryAbilityInOrder) {
     EXPECT_EQ(log, (Log{"t0 equipped", "t1 equipped", "t0 unequipped", "t1 unequipped"}));
 }
 
-TEST(ItemCopies, CopyIsDeepWithRuntimeFieldsAtTheirDefaults) {
+// The live abilities are the copy's own; the authored templates, which nothing changes, are shared.
+TEST(ItemCopies, CopyHasItsOwnAbilitiesWithRuntimeFieldsAtTheirDefaults) {
     Log log;
     Item original = item_with(10, {up_to(10)}, &log);
     original.set_stats_by_item_level(4);
@@ -162,7 +163,7 @@ TEST(ItemCopies, CopyIsDeepWithRuntimeFieldsAtTheirDefaults) {
     EXPECT_EQ(copy.item_owner, nullptr);
     EXPECT_EQ(copy.created_on_floor, 0);
     ASSERT_EQ(copy.info.ability_templates.size(), 1u);
-    EXPECT_NE(copy.info.ability_templates[0], original.info.ability_templates[0]);
+    EXPECT_EQ(copy.info.ability_templates[0], original.info.ability_templates[0]);
     ASSERT_EQ(copy.abilities.size(), 1u);
     EXPECT_NE(copy.abilities[0], original.abilities[0]);
     EXPECT_EQ(copy.abilities[0]->level, 1);  // a clone starts at the defaults
