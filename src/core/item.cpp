@@ -345,10 +345,13 @@ bool Item::from_json(Item& out, const Json& data, ResourceCache& cache, std::str
 
 std::shared_ptr<Item> make_item(ResourceCache& cache, std::string_view path, int level) {
     const auto authored = cache.get<Item>(path);
-    if (!authored) return nullptr;
+    return authored ? make_item(*authored, level) : nullptr;
+}
+
+std::shared_ptr<Item> make_item(const Item& authored, int level) {
     // Levelling rebuilds the abilities from the templates, so copying the authored ones would be lost work.
     auto item = std::make_shared<Item>();
-    item->info = authored->info;
+    item->info = authored.info;
     item->set_stats_by_item_level(level);
     return item;
 }

@@ -134,7 +134,9 @@ public:
     static std::shared_ptr<Item> from_item_record(const ItemRecord& record, ResourceCache& cache);
 };
 
-// A live item: a deep copy of the item stored at `path`, levelled to `level`; nullptr when none is stored.
+// A live item: a copy of the item stored at `path`, levelled to `level`; nullptr when none is stored.
 std::shared_ptr<Item> make_item(ResourceCache& cache, std::string_view path, int level = 1);
+// The same from the stored item itself, for callers that make many of one.
+std::shared_ptr<Item> make_item(const Item& authored, int level = 1);
 
 }  // namespace game

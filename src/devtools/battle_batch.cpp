@@ -27,15 +27,15 @@ namespace {
 constexpr int FULL_STRENGTH = 200;  // the heal and armor that fill any enemy up to its maxima
 constexpr std::string_view INSTANT_ACTION = "instant_battle";
 
-void add_items(Game& game, const FightSetup& setup, FightLoadout& loadout) {
+void add_items(Game& game, int item_level, const FightItems& items, FightLoadout& loadout) {
     Character& hero = *game.game_manager().hero;
-    for (const std::string& path : setup.items) {
+    for (std::size_t i = 0; i < items.paths.size(); ++i) {
         std::shared_ptr<Item> item;
-        if (game.resources().is_known(path)) item = make_item(game.resources(), path, setup.item_level);
+        if (items.stored[i]) item = make_item(*items.stored[i], item_level);
         if (item && hero.inventory->try_add_item(item))
             ++loadout.carried;
         else
-            loadout.left_out.push_back(path);
+            loadout.left_out.push_back(items.paths[i]);
     }
 }
 
@@ -65,10 +65,23 @@ ServiceFactories batch_services() {
     return services;
 }
 
+FightItems FightItems::look_up(Game& game, const std::vector<std::string>& paths) {
+    FightItems items;
+    items.paths = paths;
+    ResourceCache& cache = game.resources();
+    for (const std::string& path : paths)
+        items.stored.push_back(cache.is_known(path) ? cache.get<Item>(path) : nullptr);
+    return items;
+}
+
 FightLoadout set_up_fight(Game& game, const FightSetup& setup) {
+    return set_up_fight(game, setup, FightItems::look_up(game, setup.items));
+}
+
+FightLoadout set_up_fight(Game& game, const FightSetup& setup, const FightItems& items) {
     FightLoadout loadout;
     game.game_manager().set_hero();
-    add_items(game, setup, loadout);
+    add_items(game, setup.item_level, items, loadout);
     game.game_manager().hero->calc_modified_stats();
     make_foe(game, setup);
     return loadout;
@@ -102,7 +115,8 @@ InstantBatchRunner::~InstantBatchRunner() {
 void InstantBatchRunner::open_hero_for(const FightSetup& setup, bool fresh) {
     GameManager& run = game_.game_manager();
     if (fresh || !run.hero) {
-        loadout_ = set_up_fight(game_, setup);
+        if (items_.paths != setup.items) items_ = FightItems::look_up(game_, setup.items);
+        loadout_ = set_up_fight(game_, setup, items_);
         return;
     }
     run.hero->full_heal();

@@ -4,6 +4,7 @@
 // fresh hero carrying the chosen items, the chosen enemy scaled to its floor and at full strength)
 // and count the wins of each side alike.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace game {
 
 class Game;
+class Item;
 
 struct FightSetup {
     std::vector<std::string> items;  // item resource paths; one listed twice is carried twice
@@ -29,10 +31,20 @@ struct FightLoadout {
     std::vector<std::string> left_out;
 };
 
+// The stored items of a setup's paths, in its order; nullptr for a path that holds no item. A batch
+// looks them up once and makes its fights' items from them.
+struct FightItems {
+    std::vector<std::string> paths;
+    std::vector<std::shared_ptr<const Item>> stored;
+
+    static FightItems look_up(Game& game, const std::vector<std::string>& paths);
+};
+
 // A fresh hero (GameManager.set_hero) with the items at their level, and the enemy made, scaled to
 // the floor, healed and armoured full. A boss is made the run's boss, so the battle fights the one
-// named. The bag's locked slots are the caller's.
+// named. The bag's locked slots are the caller's. `items` are the setup's, looked up.
 FightLoadout set_up_fight(Game& game, const FightSetup& setup);
+FightLoadout set_up_fight(Game& game, const FightSetup& setup, const FightItems& items);
 
 // Wins of each side, and their text: "—" while both are 0, else "Hero 3 / 1 Enemy  |  4 fights".
 struct BatchTallies {
@@ -84,6 +96,7 @@ private:
     Game& game_;
     bool was_test_mode_ = false;
     FightLoadout loadout_;
+    FightItems items_;  // the last setup's, kept while its paths stay the same
 };
 
 }  // namespace game
