@@ -49,7 +49,7 @@ constexpr std::int64_t steps_of(std::int64_t value, std::int64_t per_step) {
     return per_step > 0 ? value / per_step : 0;
 }
 
-CharacterStats& ensure(std::shared_ptr<CharacterStats>& layer) {
+inline CharacterStats& ensure(std::shared_ptr<CharacterStats>& layer) {
     if (!layer) layer = std::make_shared<CharacterStats>();
     return *layer;
 }
@@ -110,19 +110,24 @@ void Character::set_stats_by_level(int level) {
 
 void Character::calc_modified_stats() {
     if (!stats) return;
+    const CombatServices& services = combat_services();
+    SignalBus* bus = services.signal_bus;
+    // The snapshots are built only for someone who listens: nothing else reads them, and the stats are
+    // recalculated at every blow of a battle.
+    if (!bus || !bus->stats_changed.has_connections()) {
+        rebuild_stat_layers(services);
+        return;
+    }
+    const Dict old_battle = snapshot_battle_stats();
+    const Dict old_modified = snapshot_modified_stats();
+    rebuild_stat_layers(services);
+    // The very last step: listeners may change buffs and so recalculate again from inside.
+    bus->stats_changed.emit(this, old_battle, old_modified);
+}
+
+void Character::rebuild_stat_layers(const CombatServices& services) {
     CharacterStats& modified = ensure(modified_stats);
     CharacterStats& battle = ensure(current_battle_stats);
-    const CombatServices& services = combat_services();
-
-    // Built only for someone who listens: nothing else reads them.
-    SignalBus* bus = services.signal_bus;
-    const bool announce = bus && bus->stats_changed.connection_count() > 0;
-    Dict old_battle;
-    Dict old_modified;
-    if (announce) {
-        old_battle = snapshot_battle_stats();
-        old_modified = snapshot_modified_stats();
-    }
 
     // Authored values, floor scaling for enemies, then everything added on top, in 64 bits.
     modified.max_hp = stats->max_hp;
@@ -227,9 +232,6 @@ void Character::calc_modified_stats() {
     battle.speed = to_int(b_speed);
     battle.strikes = to_int(b_strikes);
     // Battle health is left as it is: it may stay above a lowered maximum, and below 0.
-
-    // The very last step: listeners may change buffs and so recalculate again from inside.
-    if (announce) bus->stats_changed.emit(this, old_battle, old_modified);
 }
 
 bool Character::try_apply_buff(const Buff& new_buff) {

@@ -24,6 +24,7 @@
 
 namespace game {
 
+struct CombatServices;
 class Inventory;
 class ConsumableInventory;
 
@@ -138,6 +139,8 @@ public:
     void fire_trigger(GlobalEnums::CombatTrigger trigger);
 
 private:
+    // calc_modified_stats without the announcement.
+    void rebuild_stat_layers(const CombatServices& services);
     void announce_conditions_changed();
     int speed_per_extra_strike() const;
 

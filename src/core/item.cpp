@@ -172,6 +172,7 @@ void Item::set_stats_by_item_level(int item_level) {
 
 void Item::build_abilities_from_templates() {
     abilities.clear();
+    abilities.reserve(info.ability_templates.size());
     for (const auto& ability_template : info.ability_templates) {
         if (!ability_template) continue;
         auto instance = ability_template->clone();
@@ -187,11 +188,6 @@ void Item::proc_abilities(CombatTrigger trigger) {
     for (const auto& ability : abilities)
         if (ability && ability->hears(trigger)) answering.push_back(ability);
     for (std::size_t i = 0; i < answering.size(); ++i) answering[i]->try_proc(trigger, item_owner);
-}
-
-bool Item::hears(CombatTrigger trigger) const {
-    return std::any_of(abilities.begin(), abilities.end(),
-                       [trigger](const std::shared_ptr<Ability>& a) { return a && a->hears(trigger); });
 }
 
 bool Item::call_trigger_hook(CombatTrigger trigger) {
@@ -350,8 +346,7 @@ std::shared_ptr<Item> make_item(ResourceCache& cache, std::string_view path, int
 
 std::shared_ptr<Item> make_item(const Item& authored, int level) {
     // Levelling rebuilds the abilities from the templates, so copying the authored ones would be lost work.
-    auto item = std::make_shared<Item>();
-    item->info = authored.info;
+    auto item = std::make_shared<Item>(authored.info);
     item->set_stats_by_item_level(level);
     return item;
 }

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ability.hpp"
 #include "core/global_enums.hpp"
 #include "core/item_record.hpp"
 #include "core/json_fields.hpp"
 
 namespace game {
 
-class Ability;
 class Character;
 class ResourceCache;
 
@@ -75,6 +75,8 @@ public:
     int created_on_floor = 0;         // set by the save reader
 
     Item() = default;
+    // An item of that definition, with no abilities until it is levelled.
+    explicit Item(const ItemInfo& definition) : info(definition) {}
     // A deep copy of the authored data: its own info, ability instances cloned, no owner.
     Item(const Item& other);
     Item& operator=(const Item& other);
@@ -109,8 +111,13 @@ public:
     // try_proc(trigger, item_owner) on every ability in list order.
     void proc_abilities(GlobalEnums::CombatTrigger trigger);
 
-    // Whether any of its abilities answers the trigger (Ability::hears).
-    bool hears(GlobalEnums::CombatTrigger trigger) const;
+    // Whether any of its abilities answers the trigger (Ability::hears). Inline: the bags ask every
+    // item at every trigger of a battle, and most answer none.
+    bool hears(GlobalEnums::CombatTrigger trigger) const {
+        for (const auto& ability : abilities)
+            if (ability && ability->hears(trigger)) return true;
+        return false;
+    }
     // on_equipped / on_unequipped of every ability, in list order.
     void on_equipped();
     void on_unequipped();

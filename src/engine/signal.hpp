@@ -159,6 +159,13 @@ public:
             if (s.has_owner && !s.owner.owner_before(token) && !token.owner_before(s.owner)) s.dead = true;
         hold->settle();
     }
+    // Whether any listener is connected: connection_count() > 0 without counting them all.
+    bool has_connections() const {
+        if (!state_) return false;
+        for (const auto& s : state_->slots)
+            if (!s.dead && !(s.has_owner && s.owner.expired())) return true;
+        return false;
+    }
     std::size_t connection_count() const {
         std::size_t n = 0;
         if (!state_) return n;
