@@ -88,7 +88,8 @@ void TaskCoreBase::attach_owner(Object* o, const std::shared_ptr<TaskCoreBase>& 
 
 void TaskCoreBase::resume() {
     if (!alive() || !frame || running) return;
-    std::shared_ptr<TaskCoreBase> hold = shared_from_this();
+    // No hold of our own: both callers (the scheduler and a signal's wake-up) keep the record alive
+    // for the call, and the lock would cost two atomic operations at every resume of a battle.
     running = true;
     frame.resume();
 }

@@ -32,7 +32,8 @@ struct TaskCoreBase : std::enable_shared_from_this<TaskCoreBase> {
     virtual ~TaskCoreBase() = default;
 
     bool alive() const { return !done && !cancelled; }
-    // Resumes a suspended task; a cancelled or finished task is left alone.
+    // Resumes a suspended task; a cancelled or finished task is left alone. The caller holds the
+    // task's record for the call.
     void resume();
     // Destroys the frame without resuming it; also cancels the task awaiting this one.
     void cancel();
@@ -113,7 +114,8 @@ struct PromiseBase {
         bool await_ready() const noexcept { return false; }
         template <class P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) const noexcept {
-            std::shared_ptr<Core> c = h.promise().core;  // keep the core past the frame's end
+            // Taken from the promise (no count to raise and drop): it outlives the frame destroyed below.
+            std::shared_ptr<Core> c = std::move(h.promise().core);
             std::shared_ptr<TaskCoreBase> next = c->awaiter.lock();
             c->frame = nullptr;
             c->finish();
@@ -175,7 +177,7 @@ public:
                 h.promise().core->cancel();  // awaiting a cancelled task cancels the waiter
                 return true;
             }
-            auto self = h.promise().core;
+            const auto& self = h.promise().core;
             self->running = false;
             child->awaiter = self;
             child->awaited = true;
@@ -228,10 +230,10 @@ public:
         bool await_ready() const noexcept { return child->done; }
         template <class P>
         bool await_suspend(std::coroutine_handle<P> h) {
-            auto self = h.promise().core;
+            const auto& self = h.promise().core;
             self->running = false;
             if (child->cancelled) {
-                self->cancel();
+                self->cancel();  // holds its own record while it destroys the frame that owns `self`
                 return true;
             }
             child->awaiter = self;
