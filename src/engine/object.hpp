@@ -28,11 +28,13 @@ public:
 
 private:
     friend struct TaskCoreBase;
-    void adopt_task(const std::shared_ptr<TaskCoreBase>& core);
+    void adopt_task(TaskCoreBase* core);
     void release_task(TaskCoreBase* core);
 
     mutable std::shared_ptr<void> life_;
-    std::vector<std::shared_ptr<TaskCoreBase>> tasks_;
+    // Not counted references: a task leaves the list when it finishes or is cancelled, both before its
+    // frame (which holds its record) is destroyed, so every task listed is alive.
+    std::vector<TaskCoreBase*> tasks_;
 };
 
 }  // namespace eng

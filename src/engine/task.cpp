@@ -81,9 +81,9 @@ std::vector<std::shared_ptr<TaskCoreBase>>& graveyard() {
 }
 }  // namespace
 
-void TaskCoreBase::attach_owner(Object* o, const std::shared_ptr<TaskCoreBase>& self) {
+void TaskCoreBase::attach_owner(Object* o) {
     owner = o;
-    o->adopt_task(self);
+    o->adopt_task(this);
 }
 
 void TaskCoreBase::resume() {

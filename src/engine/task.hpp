@@ -37,8 +37,7 @@ struct TaskCoreBase : std::enable_shared_from_this<TaskCoreBase> {
     void resume();
     // Destroys the frame without resuming it; also cancels the task awaiting this one.
     void cancel();
-    // `self` is this task's own record (the promise holds it, so no weak lookup is needed).
-    void attach_owner(Object* o, const std::shared_ptr<TaskCoreBase>& self);
+    void attach_owner(Object* o);
     void finish();  // called from the final suspension point
 };
 
@@ -96,7 +95,7 @@ struct PromiseBase {
     PromiseBase() = default;
     template <class... A>
     explicit PromiseBase(A&&... args) {
-        if (Object* o = owner_from_args(args...)) core->attach_owner(o, core);
+        if (Object* o = owner_from_args(args...)) core->attach_owner(o);
     }
 
     static void* operator new(std::size_t size) { return pooled_alloc(size); }
