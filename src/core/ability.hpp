@@ -15,6 +15,7 @@
 #include "core/global_enums.hpp"
 #include "core/json_fields.hpp"
 #include "engine/object.hpp"
+#include "engine/shared_text.hpp"
 
 namespace game {
 
@@ -34,7 +35,7 @@ public:
     ~Ability() override = default;
 
     // ---- authored fields (carried by clone)
-    std::string name;  // translation key or plain word; also the name of the battle buffs it makes
+    eng::SharedText name;  // translation key or plain word; also the name of the battle buffs it makes
     GlobalEnums::CombatTrigger trigger = GlobalEnums::CombatTrigger::TURN_START;
     GlobalEnums::CombatEffect effect = GlobalEnums::CombatEffect::HEAL_HP;
     bool unique_effect = false;        // passed to the battle buffs the generic proc makes
@@ -128,7 +129,9 @@ protected:
     enum class Hearing : std::uint8_t { AUTHORED_TRIGGER, TURN_START, EVERY_TRIGGER, NOTHING };
     void set_hearing(Hearing hearing) { hearing_ = hearing; }
 
-    std::string description;  // written by the description builders; read through current_description()
+    // Written by the description builders; read through current_description(). Shared with the
+    // template it was copied from until then.
+    eng::SharedText description;
 
     // The base's part of read_authored; `own_keys` are the keys a derived class reads itself.
     bool read_base_fields(const Json& data, std::string_view source, std::span<const std::string_view> own_keys);

@@ -307,7 +307,7 @@ void Item::on_unequipped() {
 bool Item::from_json(Item& out, const Json& data, ResourceCache& cache, std::string_view source) {
     RecordCheck check(LOG, source);
     ItemInfo& info = out.info;
-    info.resource_path = std::string(source);
+    info.resource_path = source;
     check.read_text(data, "name", info.name);
     if (info.name.empty()) check.error("name", "is missing or empty; the item has no identity");
     check.read_text(data, "description", info.description);

@@ -12,6 +12,7 @@
 #include "core/global_enums.hpp"
 #include "core/item_record.hpp"
 #include "core/json_fields.hpp"
+#include "engine/shared_text.hpp"
 
 namespace game {
 
@@ -34,17 +35,17 @@ struct ItemLevelStats {
 
 class ItemInfo {
 public:
-    // ---- authored fields
-    std::string name;         // the item's translation key and its identity
-    std::string description;  // translation key of the flavour line
-    std::string texture;      // resource path of the image; "" for none
+    // ---- authored fields (the texts are shared by every copy of the definition)
+    eng::SharedText name;         // the item's translation key and its identity
+    eng::SharedText description;  // translation key of the flavour line
+    eng::SharedText texture;      // resource path of the image; "" for none
     GlobalEnums::ItemRarity rarity = GlobalEnums::ItemRarity::COMMON;
     // Authored and never changed: copies of the definition share them. They never proc themselves.
     std::vector<std::shared_ptr<const Ability>> ability_templates;
     std::vector<ItemLevelStats> levels;  // entry k: the stat row of level k + 1
     int max_level = 1;                   // replaced by the computed maximum whenever the item is levelled
     // The resource path of the authored item this definition was read from; "" for a blank one.
-    std::string resource_path;
+    eng::SharedText resource_path;
 
     // ---- runtime fields (a copy starts at these)
     ItemLevelStats stat_bonuses;  // the current level's row, added to the carrier's stats from the bag

@@ -13,6 +13,7 @@
 #include "core/enum_names.hpp"
 #include "core/json_fields.hpp"
 #include "engine/console.hpp"
+#include "engine/shared_text.hpp"
 
 namespace game {
 
@@ -39,6 +40,11 @@ public:
         if (!v) return;
         if (!v->is_string()) return error(key, "should be a text; it keeps its default");
         out = v->get<std::string>();
+    }
+    void read_text(const Json& object, std::string_view key, eng::SharedText& out) {
+        std::string text = out;
+        read_text(object, key, text);
+        out = std::move(text);
     }
 
     void read_flag(const Json& object, std::string_view key, bool& out) {

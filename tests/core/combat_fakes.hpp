@@ -91,10 +91,10 @@ public:
                                        character && character->stats ? character->stats->name : "nobody"));
     }
     void on_equipped() override {
-        if (log) log->push_back(name + " equipped");
+        if (log) log->push_back(name.str() + " equipped");
     }
     void on_unequipped() override {
-        if (log) log->push_back(name + " unequipped");
+        if (log) log->push_back(name.str() + " unequipped");
     }
 
 protected:

@@ -69,7 +69,7 @@ TEST(ChestWindow, AnalyticsHearThreeOffersAndThePick) {
         EXPECT_EQ(body["item_position"], i);
         EXPECT_EQ(body["chest_id"], window->chest_id());
         EXPECT_EQ(body["chest_rarity"], "COMMON");
-        EXPECT_EQ(body["name"], window->items()[static_cast<std::size_t>(i)]->info.name);
+        EXPECT_EQ(body["name"], window->items()[static_cast<std::size_t>(i)]->info.name.str());
         EXPECT_EQ(body["level"], 1);
         EXPECT_EQ(body["item_rarity"], "COMMON");
         EXPECT_TRUE(body["ability"].is_string());
@@ -82,7 +82,7 @@ TEST(ChestWindow, AnalyticsHearThreeOffersAndThePick) {
     const auto picks = w.requests.of("item_selected");
     ASSERT_EQ(picks.size(), 1u);
     EXPECT_EQ(picks[0]["item_position"], 2);
-    EXPECT_EQ(picks[0]["name"], window->items()[1]->info.name);
+    EXPECT_EQ(picks[0]["name"], window->items()[1]->info.name.str());
     EXPECT_EQ(picks[0]["chest_id"], window->chest_id());
     EXPECT_EQ(picks[0]["level"], 1);
     EXPECT_EQ(w.bag_names(), std::vector<std::string>{window->items()[1]->info.name});

@@ -224,7 +224,7 @@ void ResearcherOverlay::show_target() {
     ability->generate_desc();
     // The name may be a translation key or a plain word; the description is built text.
     eng::TranslationService& texts = eng::TranslationService::global();
-    const std::string name = texts.has(ability->name) ? texts.tr(ability->name) : ability->name;
+    const std::string name = texts.has(ability->name) ? texts.tr(ability->name) : ability->name.str();
     const std::string description = without_tags(ability->current_description());
     title_default_->set_text(name);
     title_runes_->set_text(to_runes(name));
