@@ -35,8 +35,7 @@ constexpr std::array<StatKey, 5> ROW_KEYS{{
 constexpr std::array<std::string_view, 9> ITEM_KEYS{"record", "name",      "description",       "texture",  "rarity",
                                                     "levels", "max_level", "ability_templates", "abilities"};
 
-template <class A>
-std::vector<std::shared_ptr<Ability>> clone_all(const std::vector<std::shared_ptr<A>>& from) {
+std::vector<std::shared_ptr<Ability>> clone_all(const std::vector<std::shared_ptr<Ability>>& from) {
     std::vector<std::shared_ptr<Ability>> out;
     out.reserve(from.size());
     for (const auto& ability : from)

@@ -69,7 +69,8 @@ void ItemDescriptionPanel::ready() {
     for (const auto& ability : item->abilities) {
         if (!ability) continue;
         if (!text.empty()) text += "\n";
-        text += ability->name.str() + " " + std::to_string(ability->effect_amount) + "  -  " + ability->current_description();
+        text += ability->name.str() + " " + std::to_string(ability->effect_amount) + "  -  " +
+                ability->current_description();
     }
     item_description_->set_text(text);
     item_description_->set_visible(!text.empty());

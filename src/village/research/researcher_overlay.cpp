@@ -221,7 +221,6 @@ eng::Task<> ResearcherOverlay::first_message() {
 void ResearcherOverlay::show_target() {
     std::shared_ptr<Ability> ability = game_.ability_research().get_current_research_ability();
     if (!ability) return;
-    ability->generate_desc();
     // The name may be a translation key or a plain word; the description is built text.
     eng::TranslationService& texts = eng::TranslationService::global();
     const std::string name = texts.has(ability->name) ? texts.tr(ability->name) : ability->name.str();
